@@ -1,0 +1,259 @@
+#include "driver/assembler.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "common/format.h"
+#include "driver/messages.h"
+#include "output/object_text.h"
+#include "source/line_reader.h"
+
+namespace hdas {
+
+int assemble_file(const Options& options, std::span<const SetSymbol> set_symbols,
+                  std::FILE* console) {
+  Assembler assembler(options, set_symbols, console);
+  return assembler.assemble_file();
+}
+
+Assembler::Assembler(const Options& options, std::span<const SetSymbol> set_symbols,
+                     std::FILE* console)
+    : options_(options), set_symbols_(set_symbols), console_(console) {}
+
+void Assembler::print(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), console_);
+}
+
+int Assembler::assemble_file() {
+  if (prepare_files() != 0) return 1;
+  return clean_up(run());
+}
+
+int Assembler::prepare_files() {
+  reset_pass_state();
+  symbols_.clear();
+  names_ = derive_file_names(options_);
+  for (const std::string* output : {&names_.object, &names_.listing, &names_.relocation}) {
+    if (!output->empty() && names_same_file(*output, names_.source)) {
+      print(InvalidSourceFileName);
+      return 1;
+    }
+  }
+  if (!load_source(names_.source, sources_.main)) {
+    print(InvalidSourceFileName);
+    return 1;
+  }
+  std::string input;
+  append_format(input, "Input : %s \n", names_.source.c_str());
+  print(input);
+  if (target_name_too_long(names_.target_name)) print(NameOver8Characters);
+  return 0;
+}
+
+void Assembler::reset_pass_state() {
+  pass_ = PassState{};
+  sources_.reset();
+}
+
+void Assembler::begin_pass(int pass) {
+  pass_.level_flag = options_.level_default;
+  pass_.current_dialect = options_.dialect;
+  current_pass_ = pass;
+}
+
+int Assembler::run() {
+  if (const Error e = enter_set_symbols(set_symbols_, symbols_, console_); e != Ok) return e;
+  if (!listing_file_.create(names_.listing)) {
+    print(FileCreateError);
+    return 1;
+  }
+  Listing listing(listing_file_, console_, options_.tab_listing, names_.source);
+  StatementContext context{symbols_, pass_, sources_, set_symbols_};
+  if (const int status = run_pass1(listing, context); status != 0) return status;
+  if (const int status = run_pass2(listing, context); status != 0) return status;
+  return finish_run(listing);
+}
+
+// The location counter counts 16-bit words: every statement takes whole words. A later
+// ORG has already set the counter to its (word) operand; its gap leaves two zero bytes
+// per word in the image.
+void Assembler::word_mode_correction() {
+  if (!options_.word_mode) return;
+  Statement& s = statement_;
+  if (s.kind == KindOrg) {
+    s.byte_count *= 2;
+    return;
+  }
+  pass_.location_counter -= s.byte_count;
+  s.byte_count += s.byte_count & 1;
+  pass_.location_counter += s.byte_count / 2;
+}
+
+int Assembler::run_pass1(Listing& listing, StatementContext& context) {
+  begin_pass(0);
+  context.current_pass = 0;
+  int line_index = 0;
+  for (;;) {
+    const Error r = process_statement(context, statement_);
+    word_mode_correction();
+    if (r != Ok && r != EndOfSource) {
+      listing.report_error(line_index, r, statement_, pass_);
+      return r;
+    }
+    line_index = sources_.advance_line_count();
+    if (r == EndOfSource) break;
+  }
+  if (pass_.if_depth != 0) {
+    listing.report_error(line_index - 1, IllegalIfEndif, statement_, pass_);
+    return IllegalIfEndif;
+  }
+
+  pass1_end_ = pass_.location_counter;
+  const std::uint32_t end = options_.word_mode ? 2 * pass1_end_ : pass1_end_;
+  image_size_ = end > pass_.start_address ? end - pass_.start_address : 0;
+  sources_.main.rewind();
+  print(Pass1End);
+  try {
+    image_.assign(image_size_, 0);
+  } catch (const std::bad_alloc&) {
+    print(OutputBufferNotAllocated);
+    return 1;
+  }
+  return 0;
+}
+
+int Assembler::run_pass2(Listing& listing, StatementContext& context) {
+  reset_pass_state();
+  begin_pass(1);
+  image_fill_ = 0;
+  listing.write_listing_header();
+  if (options_.relocation && !relocation_.create(names_.relocation)) {
+    print(RocFileCreateError);
+    return 1;
+  }
+  context.current_pass = 1;
+  int line_index = 0;
+  for (;;) {
+    const Error r = process_statement(context, statement_);
+    word_mode_correction();
+    if (r != Ok && r != EndOfSource) {
+      listing.report_error(line_index, r, statement_, pass_);
+      return r;
+    }
+    if (pass_.skip_state != 0) {
+      // Of a skipped stretch only the line that began it is listed.
+      if (pass_.skip_state == 1) {
+        listing.write_listing_line(line_index, statement_, pass_);
+        pass_.skip_state = 2;
+      }
+    } else if (const Error e = place_statement(listing, context, line_index); e != Ok) {
+      listing.report_error(line_index, e, statement_, pass_);
+      return e;
+    }
+    line_index = sources_.advance_line_count();
+    if (r == EndOfSource) break;
+  }
+  return 0;
+}
+
+Error Assembler::place_statement(Listing& listing, StatementContext& context, int line_index) {
+  Statement& s = statement_;
+  if (const Error e = encode_statement(context, s, options_.word_mode); e != Ok) return e;
+  // A statement that grew between the passes would run past the measured image.
+  if (s.byte_count + image_fill_ > image_size_) return OutputBufferOverFlow;
+
+  if (pass_.current_dialect == Dialect::AI && s.kc_reinterpreted) {
+    list_kc_form(listing, line_index);
+  } else {
+    listing.write_listing_line(line_index, s, pass_);
+  }
+
+  if (s.byte_count != 0) {
+    const auto place = image_.begin() + image_fill_;
+    if (s.kind == KindIncbin) {
+      std::copy(s.incbin_data.begin(), s.incbin_data.end(), place);
+      s.incbin_data = {};
+    } else if (s.kind != KindOrg && s.kind != KindDs) {
+      std::copy_n(s.bytes.begin(), std::min<std::size_t>(s.byte_count, s.bytes.size()), place);
+      if (options_.relocation && (s.kind == KindDw || s.kind == KindInstruction)) {
+        std::vector<RelocationEntry> entries;
+        find_relocation_entries(s, image_fill_,
+                                {pass_.start_address, pass1_end_, options_.word_mode}, symbols_,
+                                entries);
+        for (const RelocationEntry& entry : entries) relocation_.add(entry);
+      }
+    }
+  }
+  image_fill_ += s.byte_count;
+  return Ok;
+}
+
+// In the AI dialect a mnemonic read in its KC form is shown on the console with a
+// warning that names the KC mnemonic (LDM becomes LDD).
+void Assembler::list_kc_form(Listing& listing, int line_index) {
+  const std::string_view written = statement_.fields.mnemonic_text;
+  std::string kc_form;
+  copy_upper(kc_form, written);
+  if (kc_form.size() >= 3) kc_form[2] = 'D';
+  listing.console_echo = true;
+  print(KcWarningPrefix);
+  listing.write_listing_line(line_index, statement_, pass_);
+  std::string warning;
+  append_format(warning, "WARNING: '%s' was interpreted to '%s' of the KC form.\n",
+                std::string(written).c_str(), kc_form.c_str());
+  print(warning);
+  listing.console_echo = false;
+}
+
+int Assembler::finish_run(Listing& listing) {
+  print(Pass2End);
+  print(AssemblyComplete);
+  listing.write_listing_end(symbols_, pass_.start_address, pass_.location_counter,
+                            pass_.execute_address);
+  if (options_.relocation) {
+    const std::uint16_t execute_offset =
+        pass_.start_given ? static_cast<std::uint16_t>(pass_.execute_address - pass_.start_address)
+                          : 0;
+    relocation_.complete(image_fill_, execute_offset);
+  }
+  if (image_fill_ == 0) return 0;  // no program bytes: no object file, an old one stays
+
+  const std::uint32_t end =
+      options_.word_mode ? 2 * pass_.location_counter : pass_.location_counter;
+  const std::string name =
+      program_name(names_.target_name, options_.target_name_given, pass_.start_given);
+  ObjectProgram program;
+  program.program_name = name;
+  program.start = pass_.start_address;
+  program.end = static_cast<std::uint16_t>(end - 1);
+  program.execute = pass_.execute_address;
+  program.data = std::span<const std::uint8_t>(image_).first(image_fill_);
+  OutputFile object;
+  if (!object.create(names_.object)) {
+    print(FileCreateError);
+    return 1;
+  }
+  object.write_text(format_object_text(options_.output_format, program));
+  if (!object.close()) {
+    print(FileWriteError);
+    return 1;
+  }
+  return 0;
+}
+
+int Assembler::clean_up(int status) {
+  bool written = relocation_.close();
+  symbols_.clear();
+  image_ = {};
+  sources_.includes.clear();
+  sources_.main = SourceText{};
+  written = listing_file_.close() && written;
+  if (!written) {
+    print(FileWriteError);
+    if (status == 0) status = 1;
+  }
+  return status;
+}
+
+}  // namespace hdas

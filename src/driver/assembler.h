@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <vector>
+
+#include "driver/file_names.h"
+#include "driver/options.h"
+#include "output/listing.h"
+#include "output/output_file.h"
+#include "output/relocation.h"
+#include "source/pass_state.h"
+#include "source/statement.h"
+#include "symbols/symbol_table.h"
+
+namespace hdas {
+
+// One complete assembly of one source file; returns the exit status: 0 after a complete
+// run, 1 when the files cannot be prepared or an output fails, otherwise the number of
+// the error that stopped the run.
+int assemble_file(const Options& options, std::span<const SetSymbol> set_symbols,
+                  std::FILE* console);
+
+// The run state of one assembly. Two runs never share anything.
+class Assembler {
+ public:
+  Assembler(const Options& options, std::span<const SetSymbol> set_symbols, std::FILE* console);
+
+  int assemble_file();
+
+ private:
+  // Derives the names, refuses a source that an output would overwrite, loads the
+  // source; 0 or 1 (a message has been printed).
+  int prepare_files();
+  void reset_pass_state();
+  void begin_pass(int pass);
+  // Everything after the files are prepared; returns the status for the clean-up.
+  int run();
+  int run_pass1(Listing& listing, StatementContext& context);
+  int run_pass2(Listing& listing, StatementContext& context);
+  int finish_run(Listing& listing);
+  // Pass 2 work on a statement that is assembled: encode, list, place its bytes.
+  Error place_statement(Listing& listing, StatementContext& context, int line_index);
+  void list_kc_form(Listing& listing, int line_index);
+  void word_mode_correction();
+  int clean_up(int status);
+  void print(std::string_view text);
+
+  const Options& options_;
+  std::span<const SetSymbol> set_symbols_;
+  std::FILE* console_;
+
+  FileNames names_;
+  SymbolTable symbols_;
+  PassState pass_;
+  SourceStack sources_;
+  Statement statement_;
+  OutputFile listing_file_;
+  RelocationFile relocation_;
+  std::vector<std::uint8_t> image_;
+  // Wider than 16 bits on purpose: a program may fill all 65536 bytes, and a word-mode
+  // program more than 65536.
+  std::uint32_t image_size_ = 0;
+  std::uint32_t image_fill_ = 0;
+  std::uint32_t pass1_end_ = 0;  // the location counter at the end of pass 1
+  int current_pass_ = 0;
+};
+
+}  // namespace hdas

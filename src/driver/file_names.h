@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "driver/options.h"
+
+namespace hdas {
+
+// Every file name of a run, derived from the source name.
+struct FileNames {
+  std::string source;
+  std::string listing;      // extension ".lst"
+  std::string object;       // ".bas", ".pbf", ".ql" or ".pas"
+  std::string relocation;   // ".roc"; empty without /r
+  std::string target_name;  // the /O name, or the source's file part upper-cased
+};
+
+FileNames derive_file_names(const Options& options);
+
+// The text after the last "\" or "/" of a path, or the whole path.
+std::string_view file_part(std::string_view path);
+
+// True when the two names are the same string or name one existing file.
+bool names_same_file(const std::string& a, const std::string& b);
+
+// True when more than 8 characters stand before the last "." of the name; a name
+// without "." never counts as too long.
+bool target_name_too_long(std::string_view target_name);
+
+}  // namespace hdas

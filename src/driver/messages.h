@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+namespace hdas {
+
+// Console messages of the driver.
+inline constexpr std::string_view InvalidParameters = "Invalid Parameters.\n";
+inline constexpr std::string_view InvalidSourceFileName = "Invalid Source File Name.\n";
+inline constexpr std::string_view InvalidOParameters = "Invalid /O Parameters.\n";
+inline constexpr std::string_view InvalidSetParameters = "Invalid /SET Parameters.\n";
+inline constexpr std::string_view InvalidSetName = "Invalid /SET name.\n";
+inline constexpr std::string_view TooManySetDefinitions = "Too Many /SET Definitions.\n";
+inline constexpr std::string_view NameOver8Characters = "Warning! File Name Over 8 Chracters.\n";
+inline constexpr std::string_view FileCreateError = "File Create Error.\n";
+inline constexpr std::string_view FileWriteError = "File Write Error.\n";
+inline constexpr std::string_view OutputBufferNotAllocated = "Output Buffer Not Allocated.\n";
+inline constexpr std::string_view RocFileCreateError = "Roc File Create Error.\n";
+inline constexpr std::string_view Pass1End = " PASS 1 END \n";
+inline constexpr std::string_view Pass2End = " PASS 2 END\n";
+inline constexpr std::string_view AssemblyComplete = "ASSEMBLY COMPLETE, NO ERRORS FOUND\n";
+inline constexpr std::string_view KcWarningPrefix = "LINE ";
+
+}  // namespace hdas

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/errors.h"
+#include "hd61700/instruction_set.h"
+#include "output/object_text.h"
+#include "source/pass_state.h"
+#include "symbols/symbol_table.h"
+
+namespace hdas {
+
+struct Options {
+  Dialect dialect = Dialect::AI;
+  bool word_mode = false;
+  bool relocation = false;
+  bool tab_listing = false;
+  bool level_default = true;  // LEVEL at the start of each pass; /n clears it
+  OutputFormat output_format = OutputFormat::Basic;
+  bool target_name_given = false;
+  std::string target_name;  // the /O argument as typed, else derived from the source name
+  std::string source_name;
+};
+
+inline constexpr std::size_t MaxSetSymbols = 8;
+inline constexpr int MaxArguments = 16;  // the program's own name included
+
+struct CommandLine {
+  Options options;
+  std::vector<SetSymbol> set_symbols;  // at most MaxSetSymbols, in command-line order
+};
+
+// The command line read into options, or the message that rejects it (the run then
+// ends with status 1).
+struct ParseOutcome {
+  bool accepted = false;
+  CommandLine command_line;
+  std::string_view message;
+};
+
+// `arguments` holds the program's own name first, as main receives it.
+ParseOutcome parse_command_line(std::span<const std::string_view> arguments);
+
+// True when one of the definitions stored so far has exactly this name.
+bool set_name_taken(std::span<const SetSymbol> set_symbols, std::string_view name);
+
+// Defines the numeric command-line symbols before the first pass; a definition whose
+// value names a symbol waits for the EQU that defines that symbol. On failure prints
+// "Invalid /SET name." and returns the failing check's error.
+Error enter_set_symbols(std::span<const SetSymbol> set_symbols, SymbolTable& symbols,
+                        std::FILE* console);
+
+}  // namespace hdas

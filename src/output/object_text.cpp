@@ -1,0 +1,134 @@
+#include "output/object_text.h"
+
+#include <algorithm>
+
+#include "common/format.h"
+#include "common/names.h"
+
+namespace hdas {
+namespace {
+
+constexpr std::size_t BasicBytesPerLine = 8;
+constexpr std::size_t PbfBytesPerLine = 120;
+constexpr std::size_t QlBytesPerLine = 24;
+constexpr std::size_t QlBytesPerGroup = 6;
+constexpr std::size_t PascalBytesPerLine = 16;
+constexpr char EndOfText = '\x1A';
+
+unsigned to_unsigned(std::uint16_t value) {
+  return value;
+}
+
+// The program name is a view, hence "%.*s" where the layouts have "%s".
+int name_length(const ObjectProgram& p) {
+  return static_cast<int>(p.program_name.size());
+}
+
+void format_basic(std::string& out, const ObjectProgram& p) {
+  append_format(out, "%d DATA %.*s,&H%X,&H%X,&H%X\n", 999, name_length(p), p.program_name.data(),
+                to_unsigned(p.start), to_unsigned(p.end), to_unsigned(p.execute));
+  int line_number = 1000;
+  for (std::size_t first = 0; first < p.data.size(); first += BasicBytesPerLine) {
+    const auto line = p.data.subspan(first, std::min(BasicBytesPerLine, p.data.size() - first));
+    append_format(out, "%d DATA ", line_number++);
+    unsigned sum = 0;
+    for (const std::uint8_t byte : line) {
+      append_format(out, "%02X", to_unsigned(byte));
+      sum += byte;
+    }
+    append_format(out, ",%02X\n", sum % 256);
+  }
+  out += EndOfText;
+}
+
+void format_pbf(std::string& out, const ObjectProgram& p) {
+  append_format(out, "%.*s,%u,%u,%u\n", name_length(p), p.program_name.data(), to_unsigned(p.start),
+                to_unsigned(p.end), to_unsigned(p.execute));
+  for (std::size_t first = 0; first < p.data.size(); first += PbfBytesPerLine) {
+    const auto line = p.data.subspan(first, std::min(PbfBytesPerLine, p.data.size() - first));
+    unsigned sum = 0;  // at most 120 x 255: never wraps
+    for (const std::uint8_t byte : line) {
+      append_format(out, "%02X", to_unsigned(byte));
+      sum += byte;
+    }
+    append_format(out, ",%u\n", sum);
+  }
+  out += EndOfText;
+}
+
+void format_ql(std::string& out, const ObjectProgram& p) {
+  append_format(out, "%d DATA %u,%u,%u\n", 1000, to_unsigned(p.start), to_unsigned(p.end),
+                to_unsigned(p.execute));
+  int line_number = 1001;
+  for (std::size_t first = 0; first < p.data.size(); first += QlBytesPerLine) {
+    append_format(out, "%d DATA ", line_number++);
+    for (std::size_t k = 0; k < QlBytesPerLine; ++k) {
+      if (k != 0 && k % QlBytesPerGroup == 0) out += ',';
+      // The loader reads whole lines, so the last one is filled up with zero bytes.
+      const std::size_t n = first + k;
+      append_format(out, "%02X", n < p.data.size() ? to_unsigned(p.data[n]) : 0U);
+    }
+    out += '\n';
+  }
+  out += EndOfText;
+}
+
+void format_pascal(std::string& out, const ObjectProgram& p) {
+  out += "inline(\n";
+  std::size_t c = 0;
+  for (std::size_t j = 0; j < p.data.size(); ++j) {
+    const bool last = j + 1 == p.data.size();
+    if (c == 0) out += '\t';
+    append_format(out, "$%02X", to_unsigned(p.data[j]));
+    if (!last) out += ',';
+    if (++c == PascalBytesPerLine || last) {
+      out += '\n';
+      c = 0;
+    }
+  }
+  out += ");\n";
+}
+
+}  // namespace
+
+std::string_view object_extension(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Basic:
+      return ".bas";
+    case OutputFormat::Pbf:
+      return ".pbf";
+    case OutputFormat::Ql:
+      return ".ql";
+    case OutputFormat::Pascal:
+      return ".pas";
+  }
+  return ".bas";
+}
+
+std::string program_name(std::string_view target_name, bool target_name_given, bool start_given) {
+  if (target_name_given) return std::string(target_name);
+  return replace_extension(target_name, start_given ? ".EXE" : ".BIN");
+}
+
+std::string format_object_text(OutputFormat format, const ObjectProgram& program) {
+  std::string out;
+  // About four characters per byte covers every layout; the rest is headers and line ends.
+  out.reserve(program.data.size() * 5 + program.program_name.size() + 64);
+  switch (format) {
+    case OutputFormat::Basic:
+      format_basic(out, program);
+      break;
+    case OutputFormat::Pbf:
+      format_pbf(out, program);
+      break;
+    case OutputFormat::Ql:
+      format_ql(out, program);
+      break;
+    case OutputFormat::Pascal:
+      format_pascal(out, program);
+      break;
+  }
+  return out;
+}
+
+}  // namespace hdas

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hdas {
+
+// A source file read whole into memory and walked with a cursor; rewinding for the
+// second pass is a reset of the cursor.
+struct SourceText {
+  std::string name;
+  std::vector<char> bytes;
+  std::size_t cursor = 0;
+
+  void rewind() { cursor = 0; }
+};
+
+// Reads the whole file; false when it cannot be opened or read.
+bool load_source(const std::string& path, SourceText& out);
+
+// One physical line: at most 256 stored characters, zero-filled before each read so the
+// text is always terminated.
+struct LineBuffer {
+  std::array<char, 258> chars{};
+  std::size_t stored = 0;
+
+  // The line as later steps see it: up to the first NUL (a NUL inside a line ends it).
+  std::string_view text() const;
+};
+
+enum ReadResult : std::uint16_t {
+  LineRead = 0,      // the line ended with LF (not stored)
+  EndOfFile = 2,     // the real end of the file or a 0x1A byte; the buffer holds what came before
+  LineOverflow = 3,  // 256 bytes without LF, 0x1A or the end of the file
+};
+
+// CR is dropped but still counts toward the 256 bytes; every other byte, NUL included,
+// is stored.
+ReadResult read_source_line(SourceText& file, LineBuffer& line);
+
+}  // namespace hdas

@@ -1,0 +1,208 @@
+#include "source/statement.h"
+
+#include <algorithm>
+#include <string>
+
+#include "hd61700/instruction_set.h"
+#include "source/directives.h"
+#include "source/line_reader.h"
+
+namespace hdas {
+namespace {
+
+std::uint16_t lookup(std::span<const DirectiveRow> table, std::string_view upper_name) {
+  for (const DirectiveRow& row : table) {
+    if (row.name == upper_name) return row.code;
+  }
+  return 128;
+}
+
+// Classes that a specific register in operand 2 turns back into the general form of
+// operand 1.
+std::uint16_t generalise(std::uint16_t operand_class) {
+  using namespace operand_class;
+  switch (operand_class) {
+    case RegSZ:
+    case RegSY:
+    case RegSX:
+      return Reg;
+    case IndSZ:
+    case IndSY:
+    case IndSX:
+      return Ind;
+    default:
+      return operand_class;
+  }
+}
+
+Error try_match(const StatementContext& context, Statement& statement, std::uint16_t mask1,
+                std::uint16_t mask2) {
+  const Fields& f = statement.fields;
+  MatchRequest request;
+  request.mnemonic = f.mnemonic_text;
+  request.dialect = context.pass.current_dialect;
+  request.has_operand1 = f.operand_count >= 1;
+  request.has_operand3 = f.operand_count >= 3;
+  request.operand1_text = f.operand_text[1];
+  request.paren_split = f.paren_split != 0;
+  std::copy(statement.operand_class.begin() + 1, statement.operand_class.end(),
+            request.classes.begin());
+  request.location_counter = context.pass.location_counter;
+
+  MatchResult result;
+  const Error e = match_template(request, {mask1, mask2, MaskGeneric, MaskGeneric}, result);
+  if (result.kc_reinterpreted) statement.kc_reinterpreted = 1;
+  if (e != Ok) return e;
+  statement.template_index = result.template_index;
+  statement.byte_count = result.length;
+  context.pass.location_counter += result.length;
+  return Ok;
+}
+
+Error instruction(StatementContext& context, Statement& statement) {
+  Fields& f = statement.fields;
+  if (f.mnemonic_text.size() >= 6) return OperationTypeMismatch;
+  if (!context.pass.org_seen) return OrgNotEntry;
+  if (f.operand_count >= 5) return IllegalOperand;
+
+  ExprContext expr{context.symbols, context.current_pass};
+  for (int k = 1; k <= 4 && k <= f.operand_count; ++k) {
+    std::string_view text = f.operand_text[k];
+    if (k >= 2) {
+      if (text.front() == ',') {
+        text.remove_prefix(1);
+      } else if (!(text.front() == '(' && f.paren_split)) {
+        return IllegalComma;
+      }
+    }
+    OperandRequest request{k, text, f.mnemonic_text, context.pass.current_dialect,
+                           statement.specific_index};
+    ClassifiedOperand operand;
+    const Error e = classify_operand(request, expr, operand);
+    if (e == OperandNotEntry) break;  // an empty operand, as after a trailing comma
+    if (e != Ok) return e;
+    if (operand.jr_sign != 0) statement.jr_sign = operand.jr_sign;
+    if (context.current_pass == 1 && (operand.operand_class & 0x0F) == 14) return UndefinedLabel;
+    if (k == 2 && operand.specific != 0) {
+      statement.operand_class[1] = generalise(statement.operand_class[1]);
+    }
+    if (statement.specific_index == 0 && operand.specific != 0) {
+      statement.specific_index = operand.specific;
+    }
+    statement.operand_class[k] = operand.operand_class;
+    statement.operand_value[k] = operand.value;
+  }
+
+  // An operand that names SX, SY or SZ asks for exactly that form; otherwise LEVEL 1 tries
+  // the forms that single out $31, $30 and $0 before the general ones.
+  if (statement.specific_index != 0) return try_match(context, statement, MaskExact, MaskExact);
+  if (!context.pass.level_flag) return try_match(context, statement, MaskGeneric, MaskGeneric);
+  constexpr std::uint16_t attempts[4][2] = {{MaskExact, MaskExact},
+                                            {MaskGeneric, MaskExact},
+                                            {MaskExact, MaskGeneric},
+                                            {MaskGeneric, MaskGeneric}};
+  Error e = Ok;
+  for (const auto& masks : attempts) {
+    e = try_match(context, statement, masks[0], masks[1]);
+    if (e == Ok) break;
+  }
+  return e;
+}
+
+}  // namespace
+
+std::uint16_t lookup_pseudo_op(std::string_view upper_name) {
+  return lookup(PseudoOpTable, upper_name);
+}
+
+std::uint16_t lookup_conditional(std::string_view upper_name) {
+  return lookup(ConditionalDirectiveTable, upper_name);
+}
+
+void Statement::clear(std::uint32_t location_counter) {
+  kind = KindInstruction;
+  template_index = 0;
+  address = static_cast<std::uint16_t>(location_counter);
+  byte_count = 0;
+  bytes.fill(0);
+  kc_reinterpreted = 0;
+  specific_index = 0;
+  jr_sign = 0;
+  operand_class.fill(0);
+  operand_value.fill(0);
+  incbin_data.clear();
+  fields.clear();
+}
+
+Error process_statement(StatementContext& context, Statement& statement) {
+  statement.clear(context.pass.location_counter);
+
+  LineBuffer line;
+  SourceText& file = context.sources.current();
+  const ReadResult read = read_source_line(file, line);
+  if (read == EndOfFile && context.sources.include_depth() > 0) {
+    if (line.text().empty()) {
+      context.sources.includes.pop_back();
+      return Ok;
+    }
+    // An included file's last line is assembled even without a line end; the file then
+    // ends with the next call, also when a 0x1A ended the line before the real end.
+    file.cursor = file.bytes.size();
+  }
+  if (read == LineOverflow) return LineTooLong;
+  const std::string_view text = line.text();
+  if (text.empty()) return static_cast<Error>(read);
+
+  if (const Error e = split_fields(text, statement.fields); e != Ok) return e;
+  Fields& f = statement.fields;
+
+  std::string upper;
+  copy_upper(upper, f.mnemonic_text);
+  if (!f.mnemonic_text.empty()) {
+    const std::uint16_t conditional = lookup_conditional(upper);
+    if (conditional != CondNone) return conditional_directive(context, statement, conditional);
+  }
+  if (context.pass.skip_state != 0) return Ok;
+
+  const bool is_equ = upper == "EQU";
+  if (f.has_label) {
+    if (context.current_pass == 0) {
+      if (const Error e = check_symbol_name(f.label_text); e != Ok) return e;
+      if (is_equ) return equ_with_label(context, statement);
+      if (!context.pass.org_seen) return OrgNotEntry;
+      const Error e = context.symbols.define_symbol(
+          f.label_text, static_cast<std::uint16_t>(context.pass.location_counter),
+          SymbolKind::Address);
+      if (e != Ok) return e;
+    } else if (is_equ) {
+      return equ_with_label(context, statement);
+    }
+  }
+  if (f.mnemonic_text.empty()) return Ok;
+
+  statement.kind = lookup_pseudo_op(upper);
+  if (statement.kind != KindInstruction) return run_directive(context, statement);
+  return instruction(context, statement);
+}
+
+Error encode_statement(const StatementContext& context, Statement& statement, bool word_mode) {
+  const Fields& f = statement.fields;
+  if (f.mnemonic_text.empty()) return Ok;
+  if (statement.kind == KindStart) {
+    const PassState& pass = context.pass;
+    return pass.start_given && pass.execute_address < pass.start_address ? ExecuteAddressIllegal
+                                                                         : Ok;
+  }
+  if (statement.kind != KindInstruction || statement.byte_count == 0) return Ok;
+  EncodeRequest request;
+  request.template_index = statement.template_index;
+  request.address = statement.address;
+  request.byte_count = statement.byte_count;
+  std::copy(statement.operand_value.begin() + 1, statement.operand_value.end(),
+            request.values.begin());
+  request.jr_sign = statement.jr_sign;
+  request.word_mode = word_mode;
+  return encode_instruction(request, statement.bytes);
+}
+
+}  // namespace hdas

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "common/errors.h"
+#include "source/field_splitter.h"
+#include "source/pass_state.h"
+#include "symbols/symbol_table.h"
+
+namespace hdas {
+
+// Directive codes of the PseudoOpTable; every other line is an instruction (128).
+enum StatementKind : std::uint16_t {
+  KindEqu = 0,
+  KindOrg = 1,
+  KindStart = 2,
+  KindDs = 3,
+  KindDb = 4,
+  KindDw = 5,
+  KindLevel = 6,
+  KindInclude = 7,
+  KindList = 8,
+  KindNolist = 9,
+  KindEject = 10,
+  KindIncbin = 11,
+  KindAi = 12,
+  KindKc = 13,
+  KindEu = 14,
+  KindInstruction = 128,
+};
+
+enum ConditionalCode : std::uint16_t { CondIf = 0, CondElse = 1, CondEndif = 2, CondNone = 128 };
+
+struct DirectiveRow {
+  std::string_view name;
+  std::uint16_t code;
+};
+
+inline constexpr DirectiveRow PseudoOpTable[] = {
+    {"EQU", KindEqu},    {"ORG", KindOrg},        {"START", KindStart},  {"DS", KindDs},
+    {"DB", KindDb},      {"DW", KindDw},          {"LEVEL", KindLevel},  {"#INCLUDE", KindInclude},
+    {"#LIST", KindList}, {"#NOLIST", KindNolist}, {"#EJECT", KindEject}, {"#INCBIN", KindIncbin},
+    {"#AI", KindAi},     {"#KC", KindKc},         {"#EU", KindEu},
+};
+
+inline constexpr DirectiveRow ConditionalDirectiveTable[] = {
+    {"#IF", CondIf},
+    {"#ELSE", CondElse},
+    {"#ENDIF", CondEndif},
+};
+
+// The code of the row whose name equals the upper-cased name, or 128.
+std::uint16_t lookup_pseudo_op(std::string_view upper_name);
+std::uint16_t lookup_conditional(std::string_view upper_name);
+
+// Everything one source line leaves for the driver, the encoder and the outputs; rebuilt
+// from zero for every line and valid until the next one.
+struct Statement {
+  std::uint16_t kind = KindInstruction;
+  std::uint16_t template_index = 0;
+  std::uint16_t address = 0;
+  // Size in bytes. Wider than 16 bits on purpose: in word mode a DS of 65535 bytes is
+  // rounded to 65536, and a later ORG leaves two bytes per word of its gap.
+  std::uint32_t byte_count = 0;
+  std::array<std::uint8_t, 256> bytes{};  // zero beyond the statement's length
+  std::uint16_t kc_reinterpreted = 0;
+  std::uint16_t specific_index = 0;
+  std::uint16_t jr_sign = 0;
+  std::array<std::uint16_t, 5> operand_class{};  // operands 1..4
+  std::array<std::uint16_t, 5> operand_value{};
+  std::vector<std::uint8_t> incbin_data;
+  Fields fields;
+
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  void clear(std::uint32_t location_counter);
+};
+
+// What statement processing works on: the run's symbols, the pass state, the open
+// sources and the command-line definitions.
+struct StatementContext {
+  SymbolTable& symbols;
+  PassState& pass;
+  SourceStack& sources;
+  std::span<const SetSymbol> set_symbols;
+  int current_pass = 0;  // 0 in pass 1, 1 in pass 2
+};
+
+// Reads, splits and handles the next source line. Ok (also for empty, comment-only and
+// skipped lines and the end of an included file), EndOfSource at the end of the main
+// file, or the line's error.
+Error process_statement(StatementContext& context, Statement& statement);
+
+// Pass 2, after process_statement: produces an instruction's bytes and checks START.
+Error encode_statement(const StatementContext& context, Statement& statement, bool word_mode);
+
+}  // namespace hdas

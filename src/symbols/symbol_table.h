@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "common/errors.h"
+
+namespace hdas {
+
+enum class SymbolKind : std::uint8_t { Value = 0, Address = 1 };
+
+struct Symbol {
+  std::string name;  // exactly as written; names are case-sensitive
+  std::uint16_t value = 0;
+  SymbolKind kind = SymbolKind::Value;
+};
+
+// The symbols of one run, in definition order (the map lists them in that order),
+// indexed by name so that neither a definition nor a look-up walks the table.
+class SymbolTable {
+ public:
+  SymbolTable() = default;
+  SymbolTable(const SymbolTable&) = delete;
+  SymbolTable& operator=(const SymbolTable&) = delete;
+
+  // Ok, LabelAlreadyDefined (the first definition stands) or CouldNotDefineLabel (no
+  // memory; the table is unchanged). The name is not checked here.
+  Error define_symbol(std::string_view name, std::uint16_t value, SymbolKind kind);
+
+  // Ok with the value, or UndefinedLabel with `value` untouched. On success the entry's
+  // kind is ORed into `address_flag`; while an ORG operand is evaluated (`in_org`) the
+  // entry first becomes an Address symbol for the rest of the run.
+  Error find_symbol(std::string_view name, std::uint16_t& value, bool in_org,
+                    std::uint8_t& address_flag);
+
+  std::size_t symbol_count() const { return entries_.size(); }
+  // Definition order.
+  const std::deque<Symbol>& symbols() const { return entries_; }
+  void clear();
+
+ private:
+  std::deque<Symbol> entries_;  // a deque keeps element addresses stable for the index keys
+  std::unordered_map<std::string_view, std::size_t> index_;
+};
+
+// Ok for a name of 1 to 16 characters that starts with a letter, "@" or "_" and holds
+// only letters, digits, "@" and "_"; else IllegalOperand (empty), OperandTooLong (more
+// than 16) or LabelTypeMismatch (first character a digit, or a character outside the set).
+Error check_symbol_name(std::string_view name);
+
+// Writes `source` into `destination` with a..z turned into A..Z (single bytes only, no
+// other byte changes) and returns its length. A source of more than 256 characters
+// gives the empty string and 0.
+std::size_t copy_upper(std::string& destination, std::string_view source);
+
+}  // namespace hdas

@@ -1,0 +1,5 @@
+ ORG 0
+ DB 1
+X: EQU 5
+X: EQU 6
+ DB 2

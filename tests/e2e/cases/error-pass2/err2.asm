@@ -1,0 +1,4 @@
+ ORG &H10
+ DB 1
+ DW UNDEF
+ DB 2

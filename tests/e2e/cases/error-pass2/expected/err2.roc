@@ -1,0 +1,2 @@
+DW &H0000
+DW &HFFFF

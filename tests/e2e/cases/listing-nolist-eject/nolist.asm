@@ -1,0 +1,8 @@
+	ORG	&H100
+	#NOLIST
+HIDDEN:	DB	1
+	#EJECT
+	#LIST
+SHOWN:	DB	2
+	#eject
+LAST:	DB	3

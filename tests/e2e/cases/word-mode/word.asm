@@ -1,0 +1,6 @@
+	ORG	&H100
+	DB	1,2,3
+	DW	5
+	DS	13
+	ORG	&H10C
+	DB	7

@@ -1,0 +1,68 @@
+#include "driver/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace hdas {
+namespace {
+
+TEST(FileNames, DerivedNames) {
+  struct Case {
+    std::string source;
+    OutputFormat format;
+    bool relocation;
+    std::string listing, object, relocation_name, target;
+  } cases[] = {
+      {"PROG.ASM", OutputFormat::Basic, false, "PROG.lst", "PROG.bas", "", "PROG.ASM"},
+      {"C:\\WORK\\prog.asm", OutputFormat::Ql, true, "C:\\WORK\\prog.lst", "C:\\WORK\\prog.ql",
+       "C:\\WORK\\prog.roc", "PROG.ASM"},
+      {"prog", OutputFormat::Pbf, false, "prog.lst", "prog.pbf", "", "PROG"},
+      {"..\\prog", OutputFormat::Pascal, true, "..lst", "..pas", "..roc", "PROG"},
+      {"work/sub.dir/Game", OutputFormat::Basic, false, "work/sub.lst", "work/sub.bas", "", "GAME"},
+      {"a:b.asm", OutputFormat::Basic, false, "a:b.lst", "a:b.bas", "", "A:B.ASM"},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    options.source_name = c.source;
+    options.output_format = c.format;
+    options.relocation = c.relocation;
+    const FileNames names = derive_file_names(options);
+    EXPECT_EQ(names.source, c.source);
+    EXPECT_EQ(names.listing, c.listing) << c.source;
+    EXPECT_EQ(names.object, c.object) << c.source;
+    EXPECT_EQ(names.relocation, c.relocation_name) << c.source;
+    EXPECT_EQ(names.target_name, c.target) << c.source;
+  }
+}
+
+TEST(FileNames, TargetNameGivenStaysAsTyped) {
+  Options options;
+  options.source_name = "verylongname.asm";
+  options.target_name_given = true;
+  options.target_name = "myprog.bin";
+  EXPECT_EQ(derive_file_names(options).target_name, "myprog.bin");
+}
+
+TEST(FileNames, NameWarning) {
+  EXPECT_TRUE(target_name_too_long("VERYLONGNAME.ASM"));
+  EXPECT_FALSE(target_name_too_long("VERYLONGNAME"));
+  EXPECT_FALSE(target_name_too_long("PROGRAMS.ASM"));  // exactly 8
+  EXPECT_TRUE(target_name_too_long("PROGRAMS1.ASM"));
+  EXPECT_TRUE(target_name_too_long("A.B.LONGER.X"));  // before the last "."
+}
+
+TEST(FileNames, SameFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "hdas-same-file-test";
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "prog.lst").string();
+  std::ofstream(file) << "x";
+  EXPECT_TRUE(names_same_file("prog.lst", "prog.lst"));  // equal strings, existing or not
+  EXPECT_TRUE(names_same_file(file, (dir / "." / "prog.lst").string()));
+  EXPECT_FALSE(names_same_file(file, (dir / "prog.bas").string()));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace hdas

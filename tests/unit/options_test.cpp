@@ -1,0 +1,133 @@
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace hdas {
+namespace {
+
+ParseOutcome parse(std::vector<std::string_view> arguments) {
+  arguments.insert(arguments.begin(), "hd61700-as");
+  return parse_command_line(arguments);
+}
+
+TEST(CommandLine, Rejections) {
+  const std::vector<std::string_view> sixteen(16, "/w");
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string_view message;
+  } cases[] = {
+      {{}, "Invalid Source File Name.\n"},
+      {{"p.asm", "/Tab"}, "Invalid Parameters.\n"},
+      {{"p.asm", "/wr"}, "Invalid Parameters.\n"},
+      {{"p.asm", "/x"}, "Invalid Parameters.\n"},
+      {{"/w", "p.asm"}, "Invalid Parameters.\n"},  // an option first is the source name
+      {{"p.asm", "/O"}, "Invalid /O Parameters.\n"},
+      {{"p.asm", "/o", "/W"}, "Invalid /O Parameters.\n"},
+      {{"p.asm", "/SET"}, "Invalid /SET Parameters.\n"},
+      {{"p.asm", "X=X"}, "Invalid /SET name.\n"},
+      {{"p.asm", "="}, "Invalid /SET name.\n"},
+      {{"p.asm", "A=1", "/set", "A=2"}, "Invalid /SET name.\n"},
+      {{"p.asm", "ABCDEFGHIJKLMNOPQ=1"}, "Invalid /SET name.\n"},
+      {{"p.asm", "A=12345678901234567"}, "Invalid /SET name.\n"},
+      {{"p.asm", "A1=1", "A2=1", "A3=1", "A4=1", "A5=1", "A6=1", "A7=1", "A8=1", "A9=1"},
+       "Too Many /SET Definitions.\n"},
+  };
+  for (const Case& c : cases) {
+    const ParseOutcome outcome = parse(c.arguments);
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.message, c.message) << (c.arguments.empty() ? "" : c.arguments.back());
+  }
+  std::vector<std::string_view> too_many = sixteen;
+  too_many.insert(too_many.begin(), "p.asm");
+  EXPECT_EQ(parse(too_many).message, "Invalid Parameters.\n");  // 17 with the program name
+}
+
+TEST(CommandLine, OptionsAndDefinitions) {
+  ParseOutcome outcome = parse({"/src.asm", "/W", "/r", "/TAB", "/n", "/p", "/s", "/kc", "/eu",
+                                "/O", "LOADER", "A=B=5", "/SET", "DEBUG=0x10", "N=0X1f"});
+  ASSERT_TRUE(outcome.accepted);
+  const Options& o = outcome.command_line.options;
+  EXPECT_EQ(o.source_name, "/src.asm");
+  EXPECT_TRUE(o.word_mode);
+  EXPECT_TRUE(o.relocation);
+  EXPECT_TRUE(o.tab_listing);
+  EXPECT_FALSE(o.level_default);
+  EXPECT_EQ(o.output_format, OutputFormat::Pascal);  // the later of /p and /s
+  EXPECT_EQ(o.dialect, Dialect::EU);
+  EXPECT_TRUE(o.target_name_given);
+  EXPECT_EQ(o.target_name, "LOADER");
+  const auto& s = outcome.command_line.set_symbols;
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[0].name, "A=B");
+  EXPECT_EQ(s[0].value_text, "5");
+  EXPECT_EQ(s[1].name, "DEBUG");
+  EXPECT_EQ(s[1].value_text, "&H10");
+  EXPECT_EQ(s[2].value_text, "&H1f");
+
+  outcome = parse({"p.asm", "/q", "/set", "/X=1", "EMPTY="});
+  ASSERT_TRUE(outcome.accepted);
+  EXPECT_EQ(outcome.command_line.options.output_format, OutputFormat::Ql);
+  EXPECT_EQ(outcome.command_line.set_symbols[0].name, "/X");
+  EXPECT_EQ(outcome.command_line.set_symbols[1].value_text, "");
+
+  outcome = parse({"p.asm"});
+  ASSERT_TRUE(outcome.accepted);
+  EXPECT_EQ(outcome.command_line.options.dialect, Dialect::AI);
+  EXPECT_TRUE(outcome.command_line.options.level_default);
+  EXPECT_EQ(outcome.command_line.options.output_format, OutputFormat::Basic);
+}
+
+struct Entered {
+  Error error;
+  std::string console;
+};
+
+Entered enter(const std::vector<SetSymbol>& definitions, SymbolTable& symbols) {
+  std::FILE* console = std::tmpfile();
+  const Error e = enter_set_symbols(definitions, symbols, console);
+  std::rewind(console);
+  std::string text;
+  for (int c; (c = std::fgetc(console)) != EOF;) text += static_cast<char>(c);
+  std::fclose(console);
+  return {e, text};
+}
+
+TEST(CommandLine, EnteringDefinitions) {
+  struct Case {
+    SetSymbol definition;
+    Error error;
+  } failures[] = {
+      {{"A=B", "5"}, LabelTypeMismatch},
+      {{"N", "65536"}, LabelTypeMismatch},  // no number, and no name either
+      {{"", "5"}, IllegalOperand},
+      {{"X", ""}, IllegalOperand},
+      {{"X", "1-2"}, LabelTypeMismatch},
+  };
+  for (const Case& c : failures) {
+    SymbolTable symbols;
+    const Entered result = enter({c.definition}, symbols);
+    EXPECT_EQ(result.error, c.error) << c.definition.name << "=" << c.definition.value_text;
+    EXPECT_EQ(result.console, "Invalid /SET name.\n");
+  }
+
+  SymbolTable symbols;
+  const Entered result = enter({{"DEBUG", "&H10"}, {"SIZE", "COUNT"}, {"C", "'A'"}}, symbols);
+  EXPECT_EQ(result.error, Ok);
+  EXPECT_EQ(result.console, "");
+  ASSERT_EQ(symbols.symbol_count(), 2u);  // SIZE waits for COUNT
+  EXPECT_EQ(symbols.symbols()[0].name, "DEBUG");
+  EXPECT_EQ(symbols.symbols()[0].value, 16);
+  EXPECT_EQ(symbols.symbols()[0].kind, SymbolKind::Value);
+  EXPECT_EQ(symbols.symbols()[1].value, 65);
+
+  SymbolTable twice;
+  twice.define_symbol("DEBUG", 1, SymbolKind::Value);
+  EXPECT_EQ(enter({{"DEBUG", "2"}}, twice).error, LabelAlreadyDefined);
+}
+
+}  // namespace
+}  // namespace hdas
