@@ -3,52 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "driver/assembler.h"
+#include "run_source.h"
 
 namespace hdas {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-  int status = 0;
-  std::string console;
-  std::string listing;
-};
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-RunResult assemble(const std::string& source, const std::vector<SetSymbol>& set_symbols = {},
-                   Options options = {}) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("hdas-directives-" +
-                        std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "t.asm", std::ios::binary) << source;
-  options.source_name = (dir / "t.asm").string();
-  std::FILE* console = std::tmpfile();
-  RunResult run;
-  run.status = assemble_file(options, set_symbols, console);
-  std::rewind(console);
-  for (int c; (c = std::fgetc(console)) != EOF;) run.console += static_cast<char>(c);
-  std::fclose(console);
-  run.listing = read_file(dir / "t.lst");
-  fs::remove_all(dir);
-  return run;
-}
+using testing_support::assemble;
+using testing_support::RunResult;
 
 std::string last_line(const std::string& text) {
   const std::size_t end = text.find_last_not_of('\n');
@@ -115,12 +78,12 @@ TEST(Directives, Errors) {
       {" ORG 0\n LD $1\n", "LINE:2 ERROR CODE:128 Operation Type Mismatch", false},
   };
   for (const Case& c : cases) {
-    const RunResult run = assemble(c.source);
+    RunResult run = assemble(c.source);
     const int code = std::stoi(c.error_line.substr(c.error_line.find("CODE:") + 5, 3));
     EXPECT_EQ(run.status, code) << c.source;
     EXPECT_EQ(last_line(run.console), c.error_line) << c.source;
     EXPECT_EQ(run.console.find(" PASS 1 END ") != std::string::npos, c.pass2) << c.source;
-    EXPECT_EQ(last_line(run.listing), c.error_line + "\r") << c.source;
+    EXPECT_EQ(last_line(run.files["t.lst"]), c.error_line + "\r") << c.source;
   }
 }
 
@@ -140,12 +103,12 @@ TEST(Directives, AcceptedEdges) {
 
 TEST(Directives, CommandLineDefinitionsAndEqu) {
   // A command-line name keeps its value; an alias takes the value of the EQU it names.
-  const RunResult run =
-      assemble("N: EQU 7\nB: EQU 3\nC: EQU A+N\n", {{"N", "5"}, {"A", "B"}, {"U", "NEVER"}});
+  RunResult run =
+      assemble("N: EQU 7\nB: EQU 3\nC: EQU A+N\n", {}, {{"N", "5"}, {"A", "B"}, {"U", "NEVER"}});
   EXPECT_EQ(run.status, 0);
-  const std::size_t map = run.listing.find(" N ");
-  ASSERT_NE(map, std::string::npos) << run.listing;
-  EXPECT_EQ(run.listing.substr(map),
+  const std::size_t map = run.files["t.lst"].find(" N ");
+  ASSERT_NE(map, std::string::npos) << run.files["t.lst"];
+  EXPECT_EQ(run.files["t.lst"].substr(map),
             " N               :   0005h       | A               :   0003h       \r\n"
             " B               :   0003h       | C               :   0008h       \r\n"
             "\r\n START ADDRESS   = 0000h\r\n END ADDRESS     = FFFFh\r\n"
@@ -153,13 +116,13 @@ TEST(Directives, CommandLineDefinitionsAndEqu) {
 }
 
 TEST(Directives, OrgMarksItsSymbolsAsAddresses) {
-  const RunResult run = assemble("BASE: EQU &H7000\nSIZE: EQU 4\n ORG BASE\nTOP: DS SIZE\n");
+  RunResult run = assemble("BASE: EQU &H7000\nSIZE: EQU 4\n ORG BASE\nTOP: DS SIZE\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(
-      run.listing.find(" BASE            :   7000h     A | SIZE            :   0004h       \r\n"
-                       " TOP             :   7000h     A |\r\n"),
-      std::string::npos)
-      << run.listing;
+  EXPECT_NE(run.files["t.lst"].find(
+                " BASE            :   7000h     A | SIZE            :   0004h       \r\n"
+                " TOP             :   7000h     A |\r\n"),
+            std::string::npos)
+      << run.files["t.lst"];
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+// Runs the whole assembler in-process on a source written to a fresh directory and
+// collects what it leaves: the status, the console text and every output file.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/assembler.h"
+
+namespace hdas::testing_support {
+
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+struct RunResult {
+  int status = 0;
+  std::string console;
+  std::map<std::string, std::string> files;  // by name, the source included
+};
+
+// A directory of its own for the current test.
+inline std::filesystem::path test_directory() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::temp_directory_path() /
+         ("hdas-" + std::string(info->test_suite_name()) + "-" + info->name());
+}
+
+// `prepare` may add files (or directories) beside the source before the run.
+template <typename Prepare>
+RunResult assemble(const std::string& source, Options options,
+                   const std::vector<SetSymbol>& set_symbols, Prepare prepare) {
+  namespace fs = std::filesystem;
+  const fs::path dir = test_directory();
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "t.asm", std::ios::binary) << source;
+  prepare(dir);
+  options.source_name = (dir / "t.asm").string();
+  std::FILE* console = std::tmpfile();
+  RunResult run;
+  run.status = assemble_file(options, set_symbols, console);
+  std::rewind(console);
+  for (int c; (c = std::fgetc(console)) != EOF;) run.console += static_cast<char>(c);
+  std::fclose(console);
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.is_regular_file()) {
+      run.files[entry.path().filename().string()] = read_file(entry.path());
+    }
+  }
+  fs::remove_all(dir);
+  return run;
+}
+
+inline RunResult assemble(const std::string& source, Options options = {},
+                          const std::vector<SetSymbol>& set_symbols = {}) {
+  return assemble(source, std::move(options), set_symbols, [](const std::filesystem::path&) {});
+}
+
+}  // namespace hdas::testing_support
