@@ -56,10 +56,10 @@ void Assembler::reset_pass_state() {
   sources_.reset();
 }
 
-void Assembler::begin_pass(int pass) {
+void Assembler::begin_pass(StatementContext& context, int pass) {
   pass_.level_flag = options_.level_default;
   pass_.current_dialect = options_.dialect;
-  current_pass_ = pass;
+  context.current_pass = pass;
 }
 
 int Assembler::run() {
@@ -90,20 +90,28 @@ void Assembler::word_mode_correction() {
   pass_.location_counter += s.byte_count / 2;
 }
 
-int Assembler::run_pass1(Listing& listing, StatementContext& context) {
-  begin_pass(0);
-  context.current_pass = 0;
-  int line_index = 0;
+// Processes every statement of the main source; in pass 2 each one is also listed and
+// placed. Stops at the first error, which is reported with its line.
+int Assembler::statement_loop(Listing& listing, StatementContext& context, int& line_index) {
+  line_index = 0;
   for (;;) {
     const Error r = process_statement(context, statement_);
     word_mode_correction();
-    if (r != Ok && r != EndOfSource) {
-      listing.report_error(line_index, r, statement_, pass_);
-      return r;
+    Error e = r == EndOfSource ? Ok : r;
+    if (e == Ok && context.current_pass == 1) e = pass2_statement(listing, context, line_index);
+    if (e != Ok) {
+      listing.report_error(line_index, e, statement_, pass_);
+      return e;
     }
     line_index = sources_.advance_line_count();
-    if (r == EndOfSource) break;
+    if (r == EndOfSource) return 0;
   }
+}
+
+int Assembler::run_pass1(Listing& listing, StatementContext& context) {
+  begin_pass(context, 0);
+  int line_index = 0;
+  if (const int status = statement_loop(listing, context, line_index); status != 0) return status;
   if (pass_.if_depth != 0) {
     listing.report_error(line_index - 1, IllegalIfEndif, statement_, pass_);
     return IllegalIfEndif;
@@ -125,36 +133,25 @@ int Assembler::run_pass1(Listing& listing, StatementContext& context) {
 
 int Assembler::run_pass2(Listing& listing, StatementContext& context) {
   reset_pass_state();
-  begin_pass(1);
   image_fill_ = 0;
   listing.write_listing_header();
   if (options_.relocation && !relocation_.create(names_.relocation)) {
     print(RocFileCreateError);
     return 1;
   }
-  context.current_pass = 1;
+  begin_pass(context, 1);
   int line_index = 0;
-  for (;;) {
-    const Error r = process_statement(context, statement_);
-    word_mode_correction();
-    if (r != Ok && r != EndOfSource) {
-      listing.report_error(line_index, r, statement_, pass_);
-      return r;
-    }
-    if (pass_.skip_state != 0) {
-      // Of a skipped stretch only the line that began it is listed.
-      if (pass_.skip_state == 1) {
-        listing.write_listing_line(line_index, statement_, pass_);
-        pass_.skip_state = 2;
-      }
-    } else if (const Error e = place_statement(listing, context, line_index); e != Ok) {
-      listing.report_error(line_index, e, statement_, pass_);
-      return e;
-    }
-    line_index = sources_.advance_line_count();
-    if (r == EndOfSource) break;
+  return statement_loop(listing, context, line_index);
+}
+
+Error Assembler::pass2_statement(Listing& listing, StatementContext& context, int line_index) {
+  if (pass_.skip_state == 0) return place_statement(listing, context, line_index);
+  // Of a skipped stretch only the line that began it is listed.
+  if (pass_.skip_state == 1) {
+    listing.write_listing_line(line_index, statement_, pass_);
+    pass_.skip_state = 2;
   }
-  return 0;
+  return Ok;
 }
 
 Error Assembler::place_statement(Listing& listing, StatementContext& context, int line_index) {

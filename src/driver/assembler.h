@@ -34,11 +34,13 @@ class Assembler {
   // source; 0 or 1 (a message has been printed).
   int prepare_files();
   void reset_pass_state();
-  void begin_pass(int pass);
+  void begin_pass(StatementContext& context, int pass);
   // Everything after the files are prepared; returns the status for the clean-up.
   int run();
   int run_pass1(Listing& listing, StatementContext& context);
   int run_pass2(Listing& listing, StatementContext& context);
+  int statement_loop(Listing& listing, StatementContext& context, int& line_index);
+  Error pass2_statement(Listing& listing, StatementContext& context, int line_index);
   int finish_run(Listing& listing);
   // Pass 2 work on a statement that is assembled: encode, list, place its bytes.
   Error place_statement(Listing& listing, StatementContext& context, int line_index);
@@ -64,7 +66,6 @@ class Assembler {
   std::uint32_t image_size_ = 0;
   std::uint32_t image_fill_ = 0;
   std::uint32_t pass1_end_ = 0;  // the location counter at the end of pass 1
-  int current_pass_ = 0;
 };
 
 }  // namespace hdas
