@@ -33,7 +33,6 @@ bool load_source(const std::string& path, SourceText& out) {
   // End of file sets only eof and fail; a read error (a directory, for one) sets bad.
   if (in.bad()) return false;
 
-  out.name = path;
   out.bytes = std::move(bytes);
   out.cursor = 0;
   return true;

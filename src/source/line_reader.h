@@ -12,7 +12,6 @@ namespace hdas {
 // A source file read whole into memory and walked with a cursor; rewinding for the
 // second pass is a reset of the cursor.
 struct SourceText {
-  std::string name;
   std::vector<char> bytes;
   std::size_t cursor = 0;
 

@@ -87,7 +87,6 @@ TEST_F(LoadSource, ReadsEveryByteUntranslated) {
   file.cursor = 5;
   ASSERT_TRUE(load_source(path, file));
   EXPECT_EQ(std::string(file.bytes.begin(), file.bytes.end()), bytes);
-  EXPECT_EQ(file.name, path);
   EXPECT_EQ(file.cursor, 0u);
 }
 
