@@ -21,6 +21,11 @@ inline constexpr std::uint16_t Ind = 0x0100;
 inline constexpr std::uint16_t IndSZ = 0x0110;
 inline constexpr std::uint16_t IndSY = 0x0120;
 inline constexpr std::uint16_t IndSX = 0x0130;
+inline constexpr std::uint16_t Count = 0x0008;
+inline constexpr std::uint16_t Imm5 = 0x0009;
+inline constexpr std::uint16_t Jump = 0x000A;
+inline constexpr std::uint16_t Imm8 = 0x000B;
+inline constexpr std::uint16_t Imm16 = 0x000C;
 inline constexpr std::uint16_t ExprDefined = 0x000D;
 inline constexpr std::uint16_t ExprUndefined = 0x000E;
 }  // namespace operand_class
