@@ -49,6 +49,9 @@ struct SourceStack {
   SourceText main;
   int main_line_count = 0;
   std::vector<IncludeFile> includes;
+  // Every #INCLUDE and #INCBIN file opened during the run, as written, in the order first
+  // opened, each once; kept across the passes (reset() leaves it).
+  std::vector<std::string> dependencies;
 
   std::size_t include_depth() const { return includes.size(); }
   SourceText& current() { return includes.empty() ? main : includes.back().text; }
