@@ -1,11 +1,142 @@
-#include "hd61700/instruction_set.h"
+#include "hd61700/matcher.h"
+
+#include "hd61700/templates.h"
 
 namespace hdas {
+namespace {
 
-// Placeholder until template matching is in: no mnemonic names a row.
-Error match_template(const MatchRequest& /*request*/, const std::array<std::uint16_t, 4>& /*masks*/,
-                     MatchResult& /*out*/) {
-  return OperationTypeMismatch;
+// Upper-cases a mnemonic of 1 to 5 characters into the key (only a..z change); false
+// for an empty or longer text.
+bool load_key(std::string_view mnemonic, MnemonicKey& key) {
+  if (mnemonic.empty() || mnemonic.size() > key.chars.size()) return false;
+  key = MnemonicKey{};
+  for (char c : mnemonic) {
+    key.chars[key.size++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return true;
+}
+
+bool starts_with(const MnemonicKey& key, std::string_view prefix) {
+  return key.view().starts_with(prefix);
+}
+
+bool char_at(const MnemonicKey& key, std::size_t i, char c) {
+  return i < key.size && key.chars[i] == c;
+}
+
+char& last(MnemonicKey& key) {
+  return key.chars[key.size - 1];
+}
+
+// The EU dialect writes the multi-byte operations with a final "L" where the table has
+// "M"; CAL, PFL and GFL keep theirs.
+void final_l_rule(MnemonicKey& key) {
+  if (starts_with(key, "CAL") || starts_with(key, "PFL") || starts_with(key, "GFL")) return;
+  if (last(key) == 'L') last(key) = 'M';
+}
+
+void replace_prefix(MnemonicKey& key, std::string_view prefix) {
+  for (std::size_t i = 0; i < prefix.size(); ++i) key.chars[i] = prefix[i];
+}
+
+bool fits(const InsnTemplate& row, const std::array<std::uint16_t, 4>& classes,
+          const std::array<std::uint16_t, 4>& masks) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::uint16_t row_mask = i < 2 ? MaskExact : MaskGeneric;
+    if ((row.operands[i] & row_mask) != (classes[i] & masks[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Error rewrite_kc_form(const MatchRequest& request, MnemonicKey& key, bool& kc_reinterpreted) {
+  if (!load_key(request.mnemonic, key)) return OperationTypeMismatch;
+  if (starts_with(key, "LDM") || starts_with(key, "STM")) {
+    if (!request.has_operand3) {
+      key.chars[2] = 'D';
+      if (!char_at(key, 3, 'W')) kc_reinterpreted = true;
+    } else if (request.paren_split) {
+      if (!char_at(key, 3, 'W')) return OperationTypeMismatch;
+      key.chars[2] = 'D';
+      key.chars[3] = 'M';
+    }
+    return Ok;
+  }
+  if (request.paren_split) {
+    if (last(key) != 'W') return OperationTypeMismatch;
+    last(key) = 'M';
+  }
+  return Ok;
+}
+
+Error rewrite_eu_form(const MatchRequest& request, MnemonicKey& key) {
+  if (!load_key(request.mnemonic, key)) return OperationTypeMismatch;
+  if (last(key) == 'M') return OperationTypeMismatch;
+
+  struct Renamed {
+    std::string_view eu;
+    std::string_view ai;
+  };
+  // OCB, ICB and PCB take the final-L rule only with an "L" in fourth place, PRA and GRA
+  // only with one at the end: the rule would otherwise turn STL into STM.
+  constexpr Renamed fourth_l[] = {{"OCB", "STL"}, {"ICB", "LDL"}, {"PCB", "PPO"}};
+  constexpr Renamed final_l[] = {{"PRA", "PSR"}, {"GRA", "GSR"}};
+  for (const Renamed& r : fourth_l) {
+    if (starts_with(key, r.eu)) {
+      replace_prefix(key, r.ai);
+      if (char_at(key, 3, 'L')) final_l_rule(key);
+      return Ok;
+    }
+  }
+  for (const Renamed& r : final_l) {
+    if (starts_with(key, r.eu)) {
+      replace_prefix(key, r.ai);
+      if (last(key) == 'L') final_l_rule(key);
+      return Ok;
+    }
+  }
+  if (starts_with(key, "BDN") || starts_with(key, "BUP")) {
+    // With a value BUP and BDN are the block moves BUPS and BDNS.
+    if ((request.classes[0] & MaskExact) == 0x0008) {
+      if (key.size == 3) ++key.size;
+      key.chars[3] = 'S';
+      return Ok;
+    }
+  } else if (starts_with(key, "JPW")) {
+    if (!request.has_operand1) return OperationTypeMismatch;
+    const std::string_view operand = request.operand1_text;
+    if (operand.starts_with('$') || operand.starts_with("($")) {
+      key.size = 2;
+      return Ok;
+    }
+  }
+  final_l_rule(key);
+  return Ok;
+}
+
+Error match_template(const MatchRequest& request, const std::array<std::uint16_t, 4>& masks,
+                     MatchResult& out) {
+  MnemonicKey key;
+  bool kc_reinterpreted = false;
+  const Error kc = rewrite_kc_form(request, key, kc_reinterpreted);
+  if (kc_reinterpreted) out.kc_reinterpreted = true;
+  if (kc != Ok) return kc;
+  if (request.dialect == Dialect::EU) {
+    if (const Error e = rewrite_eu_form(request, key); e != Ok) return e;
+  }
+
+  const std::span<const std::uint16_t> rows = rows_named(key.view());
+  if (rows.empty()) return OperationTypeMismatch;
+  for (const std::uint16_t index : rows) {
+    const InsnTemplate& row = TemplateTable[index];
+    if (!fits(row, request.classes, masks)) continue;
+    if (request.location_counter + row.length > 0x10000u) return AssembleAddressOverFlow;
+    out.template_index = index;
+    out.length = row.length;
+    return Ok;
+  }
+  return IllegalOperand;
 }
 
 }  // namespace hdas

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "common/errors.h"
+#include "hd61700/instruction_set.h"
+
+namespace hdas {
+
+// The AI name that the template table knows a mnemonic by: upper case, at most five
+// characters.
+struct MnemonicKey {
+  std::array<char, 5> chars{};
+  std::size_t size = 0;
+
+  std::string_view view() const { return {chars.data(), size}; }
+};
+
+// The KC way of writing a mnemonic, taken in every dialect: LDM and STM without a third
+// operand stand for LDD and STD (kc_reinterpreted then tells the caller so, except for
+// the word forms), and a byte count in parentheses after the operands turns a word
+// mnemonic into its multi-byte form (ADBW $1,$2(4) is ADBM $1,$2,4). Ok with the key, or
+// OperationTypeMismatch when the mnemonic cannot be read that way.
+Error rewrite_kc_form(const MatchRequest& request, MnemonicKey& key, bool& kc_reinterpreted);
+
+// The EU names, started again from the mnemonic as written: OCB, ICB, PCB, PRA, GRA for
+// STL, LDL, PPO, PSR, GSR, a final "L" for the multi-byte "M", BUP and BDN with a value
+// for BUPS and BDNS, JPW with a register for JP. Ok with the key, or
+// OperationTypeMismatch for a mnemonic ending in "M" and for JPW without an operand.
+Error rewrite_eu_form(const MatchRequest& request, MnemonicKey& key);
+
+}  // namespace hdas
