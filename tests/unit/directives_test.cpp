@@ -70,12 +70,13 @@ TEST(Directives, Errors) {
       {" #AI 1\n", "LINE:1 ERROR CODE:009 Illegal Operand", false},
       {" #KC 1\n", "LINE:1 ERROR CODE:009 Illegal Operand", false},
       {" #EU 1\n", "LINE:1 ERROR CODE:009 Illegal Operand", false},
-      // Instructions are checked up to the template look-up.
+      // Instructions up to the template look-up: LD has no one-operand form, FOO no row.
       {" ABCDEF\n", "LINE:1 ERROR CODE:128 Operation Type Mismatch", false},
       {" LD $1\n", "LINE:1 ERROR CODE:006 ORG Not Entry", false},
       {" ORG 0\n LD 1,2,3,4,5\n", "LINE:2 ERROR CODE:009 Illegal Operand", false},
       {" ORG 0\n LD 1(2)\n", "LINE:2 ERROR CODE:128 Operation Type Mismatch", false},
-      {" ORG 0\n LD $1\n", "LINE:2 ERROR CODE:128 Operation Type Mismatch", false},
+      {" ORG 0\n LD $1\n", "LINE:2 ERROR CODE:009 Illegal Operand", false},
+      {" ORG 0\n FOO $1\n", "LINE:2 ERROR CODE:128 Operation Type Mismatch", false},
   };
   for (const Case& c : cases) {
     RunResult run = assemble(c.source);
