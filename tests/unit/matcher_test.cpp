@@ -1,1 +1,301 @@
+#include "hd61700/matcher.h"
+
 #include <gtest/gtest.h>
+
+#include "hd61700/instruction_set.h"
+#include "hd61700/templates.h"
+
+namespace hdas {
+namespace {
+
+using namespace operand_class;
+
+constexpr std::uint16_t Expr = ExprDefined;
+constexpr std::uint16_t Rejected = 0xFFFF;  // stands for "the rewrite rejects it"
+
+// --- KC form -----------------------------------------------------------------------
+
+struct KcCase {
+  std::string_view mnemonic;
+  bool has_operand3;
+  bool paren_split;
+  std::string_view key;  // empty: rejected
+  bool kc_reinterpreted;
+};
+
+const KcCase KcCases[] = {
+    // LDM and STM without a third operand are the KC names of LDD and STD.
+    {"LDM", false, false, "LDD", true},
+    {"ldm", false, false, "LDD", true},
+    {"STM", false, false, "STD", true},
+    {"LDMX", false, false, "LDDX", true},
+    {"LDMW", false, false, "LDDW", false},
+    {"stmw", false, false, "STDW", false},
+    {"LDM", false, true, "LDD", true},  // a count in parentheses is the second field here
+    // With a third operand they are the multi-byte operations.
+    {"LDM", true, false, "LDM", false},
+    {"STMW", true, false, "STMW", false},
+    // A count in parentheses after the third operand: the word forms only.
+    {"LDM", true, true, "", false},
+    {"STMX", true, true, "", false},
+    {"LDMW", true, true, "LDDM", false},
+    {"STMW", true, true, "STDM", false},
+    {"LDMWX", true, true, "LDDMX", false},
+    // Any other mnemonic: unchanged, or with the count in parentheses W becomes M.
+    {"LD", true, false, "LD", false},
+    {"adbw", false, false, "ADBW", false},
+    {"LDW", false, true, "LDM", false},
+    {"ADBW", true, true, "ADBM", false},
+    {"Ldw", true, true, "LDM", false},
+    {"LD", false, true, "", false},
+    {"W", false, true, "M", false},
+    {"LM", false, false, "LM", false},
+    {"", false, false, "", false},
+    {"ABCDEF", false, false, "", false},  // longer than a mnemonic can be
+};
+
+TEST(KcForm, RewritesTheMnemonic) {
+  for (const KcCase& c : KcCases) {
+    MatchRequest request;
+    request.mnemonic = c.mnemonic;
+    request.has_operand1 = true;
+    request.has_operand3 = c.has_operand3;
+    request.paren_split = c.paren_split;
+    MnemonicKey key;
+    bool flag = false;
+    const Error e = rewrite_kc_form(request, key, flag);
+    SCOPED_TRACE(std::string(c.mnemonic) + (c.has_operand3 ? " 3" : "") +
+                 (c.paren_split ? " (" : ""));
+    if (c.key.empty()) {
+      EXPECT_EQ(e, OperationTypeMismatch);
+    } else {
+      EXPECT_EQ(e, Ok);
+      EXPECT_EQ(key.view(), c.key);
+    }
+    EXPECT_EQ(flag, c.kc_reinterpreted);
+  }
+}
+
+// --- EU form -----------------------------------------------------------------------
+
+struct EuCase {
+  std::string_view mnemonic;
+  std::string_view operand1;  // empty: no operand 1
+  std::uint16_t class1;
+  std::string_view key;  // empty: rejected
+};
+
+const EuCase EuCases[] = {
+    {"OCB", "$1", Reg, "STL"},
+    {"OCBL", "$1", Reg, "STLM"},
+    {"ocbl", "$1", Reg, "STLM"},
+    {"ICB", "$1", Reg, "LDL"},
+    {"ICBL", "$1", Reg, "LDLM"},
+    {"PCB", "$1", Reg, "PPO"},
+    {"PCBL", "$1", Reg, "PPOM"},
+    {"OCBW", "$1", Reg, "STLW"},
+    {"PRA", "SX", 0x1300, "PSR"},
+    {"PRAW", "SX", 0x1300, "PSRW"},
+    {"PRAL", "SX", 0x1300, "PSRM"},
+    {"GRA", "SX", 0x1300, "GSR"},
+    {"GRAL", "SX", 0x1300, "GSRM"},
+    {"LDL", "$1", Reg, "LDM"},
+    {"ADBCL", "$1", Reg, "ADBCM"},
+    {"STL", "$1", Reg, "STM"},
+    {"LD", "$1", Reg, "LD"},
+    {"LDW", "$1", Reg, "LDW"},
+    {"CAL", "X", Expr, "CAL"},
+    {"PFL", "$1", Reg, "PFL"},
+    {"GFL", "$1", Reg, "GFL"},
+    {"L", "", 0, "M"},
+    // BUP and BDN with a value are BUPS and BDNS.
+    {"BUP", "5", Expr, "BUPS"},
+    {"BDN", "X", ExprUndefined, "BDNS"},
+    {"BUPL", "5", Expr, "BUPS"},
+    {"BUP", "", 0, "BUP"},
+    {"BUPL", "$1", Reg, "BUPM"},
+    // JPW with a register or register indirect is the one-register JP.
+    {"JPW", "$3", Reg, "JP"},
+    {"jpw", "($3)", Ind, "JP"},
+    {"JPW", "(IX+$3)", 0x0280, "JPW"},
+    {"JPW", "X", Expr, "JPW"},
+    {"JPWL", "X", Expr, "JPWM"},
+    {"JPW", "", 0, ""},
+    // The EU dialect writes multi-byte operations with L, never with M.
+    {"LDM", "$1", Reg, ""},
+    {"ADBCM", "$1", Reg, ""},
+    {"", "", 0, ""},
+};
+
+TEST(EuForm, RewritesTheMnemonic) {
+  for (const EuCase& c : EuCases) {
+    MatchRequest request;
+    request.dialect = Dialect::EU;
+    request.mnemonic = c.mnemonic;
+    request.has_operand1 = !c.operand1.empty();
+    request.operand1_text = c.operand1;
+    request.classes[0] = c.class1;
+    MnemonicKey key;
+    const Error e = rewrite_eu_form(request, key);
+    SCOPED_TRACE(std::string(c.mnemonic) + " " + std::string(c.operand1));
+    if (c.key.empty()) {
+      EXPECT_EQ(e, OperationTypeMismatch);
+    } else {
+      EXPECT_EQ(e, Ok);
+      EXPECT_EQ(key.view(), c.key);
+    }
+  }
+}
+
+// --- Matching ----------------------------------------------------------------------
+
+constexpr std::array<std::uint16_t, 4> ExactExact{MaskExact, MaskExact, MaskGeneric, MaskGeneric};
+constexpr std::array<std::uint16_t, 4> GenericExact{MaskGeneric, MaskExact, MaskGeneric,
+                                                    MaskGeneric};
+constexpr std::array<std::uint16_t, 4> ExactGeneric{MaskExact, MaskGeneric, MaskGeneric,
+                                                    MaskGeneric};
+constexpr std::array<std::uint16_t, 4> GenericGeneric{MaskGeneric, MaskGeneric, MaskGeneric,
+                                                      MaskGeneric};
+
+struct MatchCase {
+  std::string_view mnemonic;
+  Dialect dialect;
+  std::array<std::uint16_t, 4> classes;
+  std::array<std::uint16_t, 4> masks;
+  int operand_fields;
+  bool paren_split;
+  Error result;
+  int opcode;  // of the matched row
+  int bits;
+  bool kc_reinterpreted;
+};
+
+constexpr Dialect AI = Dialect::AI, KC = Dialect::KC, EU = Dialect::EU;
+
+const MatchCase MatchCases[] = {
+    // The exact comparison picks the short form through SX; the loose one the general.
+    {"LD", AI, {Reg, RegSX}, ExactExact, 2, false, Ok, 0x02, 0x00, false},
+    {"ld", AI, {Reg, RegSX}, ExactGeneric, 2, false, Ok, 0x02, 0x60, false},
+    {"LD", AI, {Reg, Reg}, ExactExact, 2, false, Ok, 0x02, 0x60, false},
+    {"LD", AI, {Reg, RegSZ, Expr}, ExactExact, 3, false, Ok, 0x02, 0xC0, false},
+    // No row takes RegSX as operand 1: only the loose comparison of it fits.
+    {"LD", AI, {RegSX, Reg}, ExactExact, 2, false, IllegalOperand, 0, 0, false},
+    {"LD", AI, {RegSX, Reg}, GenericExact, 2, false, Ok, 0x02, 0x60, false},
+    {"LD", AI, {Reg, IndSY}, ExactExact, 2, false, Ok, 0x11, 0x20, false},
+    {"LD", AI, {Reg, 0x0280}, ExactExact, 2, false, Ok, 0x28, 0x60, false},
+    {"LD", AI, {Reg, 0x05B0}, ExactExact, 2, false, Ok, 0x29, 0x80, false},
+    {"LD", AI, {Reg, 0x05B0}, ExactGeneric, 2, false, Ok, 0x29, 0xE0, false},
+    {"LD", AI, {Reg, Expr}, ExactExact, 2, false, Ok, 0x42, 0x00, false},
+    {"LD", AI, {Reg, ExprUndefined, Expr}, ExactExact, 3, false, Ok, 0x42, 0x80, false},
+    {"LD", AI, {Reg, 0x040D}, ExactExact, 2, false, Ok, 0x69, 0x00, false},
+    {"LD", AI, {Reg}, GenericGeneric, 1, false, IllegalOperand, 0, 0, false},
+    {"FOO", AI, {Reg}, GenericGeneric, 1, false, OperationTypeMismatch, 0, 0, false},
+    // Operands 3 and 4 are always compared loosely, any expression kind as a count.
+    {"LDM", AI, {Reg, RegSX, ExprUndefined}, ExactExact, 3, false, Ok, 0xC2, 0x00, false},
+    {"LDM", AI, {Reg, RegSX, Reg}, ExactExact, 3, false, IllegalOperand, 0, 0, false},
+    {"LDM", AI, {Reg, Reg, Expr}, ExactExact, 3, false, Ok, 0xC2, 0x60, false},
+    {"LDM", AI, {Reg, Reg, Expr, Expr}, ExactExact, 4, false, Ok, 0xC2, 0xE0, false},
+    {"LDM", AI, {Reg, 0x0280, Expr}, ExactExact, 3, false, Ok, 0xE8, 0x60, false},
+    {"ADBM", AI, {Reg, Expr, Expr}, ExactExact, 3, false, Ok, 0xCA, 0x00, false},
+    // Conditions and special registers.
+    {"JP", AI, {0x1B00, Expr}, ExactExact, 2, false, Ok, 0x36, 0x00, false},
+    {"JP", AI, {Expr}, ExactExact, 1, false, Ok, 0x37, 0x00, false},
+    {"JP", AI, {Reg}, ExactExact, 1, false, Ok, 0xDE, 0x00, false},
+    {"JP", AI, {Ind}, ExactExact, 1, false, Ok, 0xDF, 0x00, false},
+    {"RTN", AI, {}, ExactExact, 0, false, Ok, 0xF7, 0x00, false},
+    {"RTN", AI, {0x1800}, ExactExact, 1, false, Ok, 0xF4, 0x00, false},
+    {"PST", AI, {0x0B00, Expr}, ExactExact, 2, false, Ok, 0x57, 0x20, false},
+    {"GRE", AI, {0x0D00, Reg}, ExactExact, 2, false, Ok, 0x9F, 0x60, false},
+    // LDM without a third operand is LDD, flagged for the warning in every dialect but
+    // EU, where a final M is no mnemonic at all.
+    {"LDM", AI, {Reg, 0x0280}, ExactExact, 2, false, Ok, 0x2C, 0x60, true},
+    {"LDM", KC, {Reg, 0x0280}, ExactExact, 2, false, Ok, 0x2C, 0x60, true},
+    {"LDM", EU, {Reg, 0x0280}, ExactExact, 2, false, OperationTypeMismatch, 0, 0, true},
+    {"STMW", AI, {Reg, 0x0480}, ExactExact, 2, false, Ok, 0xA5, 0x60, false},
+    // "LDM $1,(IX+$2)," keeps LDM: the empty third field is a third field.
+    {"LDM", AI, {Reg, 0x0280}, ExactExact, 3, false, IllegalOperand, 0, 0, false},
+    // The count in parentheses: ADBW $1,$2(4) is ADBM $1,$2,4 in AI and KC. In EU the
+    // EU names replace that key, and the count then stands where ADBW has its jump.
+    {"ADBW", AI, {Reg, Reg, Expr}, ExactExact, 3, true, Ok, 0xC8, 0x60, false},
+    {"ADBW", KC, {Reg, Reg, Expr}, ExactExact, 3, true, Ok, 0xC8, 0x60, false},
+    {"ADBW", EU, {Reg, Reg, Expr}, ExactExact, 3, true, Ok, 0x8A, 0xE0, false},
+    {"LDW", AI, {Reg, 0x0280, Expr}, ExactExact, 3, true, Ok, 0xE8, 0x60, false},
+    {"LDW", EU, {Reg, 0x0280, Expr}, ExactExact, 3, true, IllegalOperand, 0, 0, false},
+    // A rejection of the KC form stands in the EU dialect too.
+    {"LD", AI, {Reg, Reg, Expr}, ExactExact, 3, true, OperationTypeMismatch, 0, 0, false},
+    {"LD", EU, {Reg, Reg, Expr}, ExactExact, 3, true, OperationTypeMismatch, 0, 0, false},
+    {"LDMW", KC, {Reg, 0x0280, Expr}, ExactExact, 3, true, Ok, 0xEC, 0x60, false},
+    // EU names.
+    {"BUP", EU, {}, ExactExact, 0, false, Ok, 0xD8, 0x00, false},
+    {"BUP", EU, {Expr}, ExactExact, 1, false, Ok, 0x58, 0x00, false},
+    {"BUP", AI, {Expr}, ExactExact, 1, false, IllegalOperand, 0, 0, false},
+    {"JPW", EU, {}, ExactExact, 0, false, OperationTypeMismatch, 0, 0, false},
+    {"PRAL", EU, {0x1400, Reg, Expr}, ExactExact, 3, false, Ok, 0xD5, 0x20, false},
+    {"OCBL", EU, {Reg, Expr}, ExactExact, 2, false, Ok, 0xD2, 0x00, false},
+    {"OCB", EU, {Expr}, ExactExact, 1, false, Ok, 0x52, 0x00, false},
+    {"LDL", EU, {Reg, Reg, Expr}, ExactExact, 3, false, Ok, 0xC2, 0x60, false},
+    {"LDL", AI, {Reg}, ExactExact, 1, false, Ok, 0x13, 0x00, false},
+};
+
+TEST(MatchTemplate, FirstFittingRowOfTheKey) {
+  for (const MatchCase& c : MatchCases) {
+    MatchRequest request;
+    request.mnemonic = c.mnemonic;
+    request.dialect = c.dialect;
+    request.has_operand1 = c.operand_fields >= 1;
+    request.operand1_text = c.operand_fields >= 1 ? "x" : "";
+    request.has_operand3 = c.operand_fields >= 3;
+    request.paren_split = c.paren_split;
+    request.classes = c.classes;
+    request.location_counter = 0x1000;
+    MatchResult out;
+    const Error e = match_template(request, c.masks, out);
+    SCOPED_TRACE(std::string(c.mnemonic) + " in dialect " +
+                 std::to_string(static_cast<int>(c.dialect)));
+    EXPECT_EQ(e, c.result);
+    EXPECT_EQ(out.kc_reinterpreted, c.kc_reinterpreted);
+    if (e != Ok || c.result != Ok) continue;
+    const InsnTemplate& row = TemplateTable[out.template_index];
+    EXPECT_EQ(row.opcode, c.opcode);
+    EXPECT_EQ(row.bits, c.bits);
+    EXPECT_EQ(out.length, row.length);
+  }
+}
+
+TEST(MatchTemplate, EndOfMemory) {
+  struct Case {
+    std::uint32_t location;
+    std::string_view mnemonic;
+    std::array<std::uint16_t, 4> classes;
+    Error result;
+  };
+  const Case cases[] = {
+      {0xFFFE, "JP", {Expr}, AssembleAddressOverFlow},  // three bytes
+      {0xFFFE, "JR", {Expr}, Ok},                       // two bytes: ends at 0x10000
+      {0xFFFF, "NOP", {}, Ok},
+      {0x10000, "NOP", {}, AssembleAddressOverFlow},  // after the last byte was filled
+      {0xFFFD, "LDW", {Reg, Expr}, AssembleAddressOverFlow},
+      {0xFFFC, "LDW", {Reg, Expr}, Ok},
+      // The error needs a fitting row: otherwise the operands are at fault.
+      {0xFFFF, "JP", {Expr, Expr, Expr}, IllegalOperand},
+  };
+  for (const Case& c : cases) {
+    MatchRequest request;
+    request.mnemonic = c.mnemonic;
+    request.classes = c.classes;
+    request.has_operand1 = c.classes[0] != 0;
+    request.location_counter = c.location;
+    MatchResult out;
+    out.template_index = 7;
+    out.length = 9;
+    EXPECT_EQ(match_template(request, ExactExact, out), c.result) << c.mnemonic << c.location;
+    if (c.result != Ok) {
+      // A failing attempt leaves the result alone, so the next one starts afresh.
+      EXPECT_EQ(out.template_index, 7);
+      EXPECT_EQ(out.length, 9);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hdas
