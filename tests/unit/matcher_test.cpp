@@ -4,6 +4,8 @@
 
 #include "hd61700/instruction_set.h"
 #include "hd61700/templates.h"
+#include "run_source.h"
+#include "source/statement.h"
 
 namespace hdas {
 namespace {
@@ -295,6 +297,141 @@ TEST(MatchTemplate, EndOfMemory) {
       EXPECT_EQ(out.length, 9);
     }
   }
+}
+
+// --- Through statement processing: the attempt sequence, dialects, the warning ------
+
+struct LineResult {
+  Error error = Ok;
+  int opcode = -1;
+  int bits = -1;
+  std::uint32_t length = 0;
+  bool kc_reinterpreted = false;
+  std::uint32_t location_counter = 0;
+};
+
+// Pass 1 of a source whose last line is the instruction under test.
+LineResult first_pass(const std::string& text) {
+  SymbolTable symbols;
+  PassState pass;
+  SourceStack sources;
+  sources.main.bytes.assign(text.begin(), text.end());
+  StatementContext context{symbols, pass, sources, {}};
+  Statement statement;
+  LineResult result;
+  for (Error e; (e = process_statement(context, statement)) != EndOfSource;) {
+    result = LineResult{};
+    result.error = e;
+    result.location_counter = pass.location_counter;
+    if (e != Ok) return result;
+    if (statement.byte_count != 0) {
+      const InsnTemplate& row = TemplateTable[statement.template_index];
+      result.opcode = row.opcode;
+      result.bits = row.bits;
+      result.length = statement.byte_count;
+      result.kc_reinterpreted = statement.kc_reinterpreted != 0;
+    }
+  }
+  return result;
+}
+
+TEST(MatchStatement, AttemptSequenceAndDialects) {
+  struct Case {
+    std::string_view lines;  // after " ORG &H100"
+    Error error;
+    int opcode;
+    int bits;
+    bool kc_reinterpreted;
+  };
+  const Case cases[] = {
+      // LEVEL 1 prefers the forms through SX, SY, SZ for $31, $30, $0; LEVEL 0 does not.
+      {" ld $5,$31", Ok, 0x02, 0x00, false},
+      {" LEVEL 0\n ld $5,$31", Ok, 0x02, 0x60, false},
+      {" LD $31,$5", Ok, 0x02, 0x60, false},  // the second attempt
+      {" LEVEL 0\n LD $31,$5", Ok, 0x02, 0x60, false},
+      {" LD $5,$0,4", Ok, 0x02, 0xC0, false},
+      {" LD $31,$30", Ok, 0x02, 0x20, false},  // loose first, exact second operand
+      // Naming SX asks for the short form at any LEVEL, and only for it.
+      {" LEVEL 0\n LD $5,$SX", Ok, 0x02, 0x00, false},
+      {" LD $SX,$5", IllegalOperand, -1, -1, false},
+      {" LEVEL 0\n LD $SX,$5", IllegalOperand, -1, -1, false},
+      {" LD $0,($SZ)", Ok, 0x11, 0x40, false},  // operand 1 taken in its general form
+      {" ADC (IX+$SX),$31", Ok, 0x38, 0x00, false},
+      {" LEVEL 0\n ST 10,($31)", IllegalOperand, -1, -1, false},
+      {" LEVEL 0\n ST 10,($SX)", Ok, 0x50, 0x00, false},
+      {" LD $5", IllegalOperand, -1, -1, false},
+      {" FOO $5", OperationTypeMismatch, -1, -1, false},
+      {" LD $5,$SX,$SY", IllegalRegisterNumber, -1, -1, false},
+      // The KC form of LDD, noted for the warning; the EU dialect has no final M.
+      {" LDM $1,(IX+$2)", Ok, 0x2C, 0x60, true},
+      {" #KC\n LDM $1,(IX+$2)", Ok, 0x2C, 0x60, true},
+      {" #EU\n LDM $1,(IX+$2)", OperationTypeMismatch, -1, -1, false},
+      {" LDM $1,(IX+$2),", IllegalOperand, -1, -1, false},
+      {" LDM $1,(IX+$2),4", Ok, 0xE8, 0x60, false},
+      // The count in parentheses, and a KC rejection that holds in the EU dialect.
+      {" LDW $1,(IX+$2)(4)", Ok, 0xE8, 0x60, false},
+      {" #KC\n ADBW $1,$31(8)", Ok, 0xC8, 0x00, false},
+      {" #EU\n LDW $1,(IX+$2)(4)", IllegalOperand, -1, -1, false},
+      {" #EU\n LD $1,$2(4)", OperationTypeMismatch, -1, -1, false},
+      {" LD $1,$2(4)", OperationTypeMismatch, -1, -1, false},
+      // EU names.
+      {" #EU\n ICBL $1,L3", Ok, 0xD3, 0x00, false},
+      {" #EU\n ldl $1,#0,L8", Ok, 0xC2, 0x00, false},
+      {" #EU\n PRA #2,7", Ok, 0x55, 0x40, false},
+      {" #EU\n GRAW #0,$4", Ok, 0x9D, 0x00, false},
+      {" #EU\n BDN", Ok, 0xD9, 0x00, false},
+      {" #EU\n BDN 3", Ok, 0x59, 0x00, false},
+      {" #EU\n JPW ($7)", Ok, 0xDF, 0x00, false},
+      {" #EU\n JPW", OperationTypeMismatch, -1, -1, false},
+      {" #EU\n PST CS,5", Ok, 0x56, 0x40, false},
+      {" PST CS,5", IllegalOperand, -1, -1, false},  // CS is an EU name only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lines));
+    const LineResult r = first_pass(" ORG &H100\nCS: EQU 1\n" + std::string(c.lines) + "\n");
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.opcode, c.opcode);
+    EXPECT_EQ(r.bits, c.bits);
+    EXPECT_EQ(r.kc_reinterpreted, c.kc_reinterpreted);
+  }
+}
+
+TEST(MatchStatement, EndOfMemory) {
+  // Three bytes from 0xFFFE would pass the end: nothing advances.
+  LineResult r = first_pass(" ORG &HFFFE\n JP 0\n");
+  EXPECT_EQ(r.error, AssembleAddressOverFlow);
+  EXPECT_EQ(r.location_counter, 0xFFFEu);
+  // Two bytes end exactly at the end of memory, and the next byte is beyond it.
+  r = first_pass(" ORG &HFFFE\n JR 0\n");
+  EXPECT_EQ(r.error, Ok);
+  EXPECT_EQ(r.location_counter, 0x10000u);
+  EXPECT_EQ(first_pass(" ORG &HFFFE\n JR 0\n NOP\n").error, AssembleAddressOverFlow);
+
+  // In word mode the test adds the length in bytes to the word address as well: two
+  // words from 0xFFFE, or one from 0xFFFF, are refused although they would fit.
+  Options word_mode;
+  word_mode.word_mode = true;
+  EXPECT_EQ(testing_support::assemble(" ORG &HFFFE\n JP 0\n", word_mode).status, 20);
+  EXPECT_EQ(testing_support::assemble(" ORG &HFFFD\n JP 0\n", word_mode).status, 0);
+  EXPECT_EQ(testing_support::assemble(" ORG &HFFFF\nL: JR L\n", word_mode).status, 20);
+  EXPECT_EQ(testing_support::assemble(" ORG &HFFFF\n NOP\n", word_mode).status, 0);
+}
+
+TEST(MatchStatement, KcWarningOnlyInTheAiDialect) {
+  const std::string warning = "WARNING: 'ldm' was interpreted to 'LDD' of the KC form.\n";
+  Options ai;
+  const auto run_ai = testing_support::assemble(" ORG 0\n ldm $1,(IX+$2)\n", ai);
+  EXPECT_EQ(run_ai.status, 0);
+  EXPECT_NE(run_ai.console.find(warning), std::string::npos) << run_ai.console;
+  Options kc;
+  kc.dialect = Dialect::KC;
+  const auto run_kc = testing_support::assemble(" ORG 0\n ldm $1,(IX+$2)\n", kc);
+  EXPECT_EQ(run_kc.status, 0);
+  EXPECT_EQ(run_kc.console.find("WARNING"), std::string::npos) << run_kc.console;
+  // The word form is no reinterpretation.
+  const auto run_word = testing_support::assemble(" ORG 0\n LDMW $1,(IX+$2)\n", ai);
+  EXPECT_EQ(run_word.status, 0);
+  EXPECT_EQ(run_word.console.find("WARNING"), std::string::npos) << run_word.console;
 }
 
 }  // namespace
