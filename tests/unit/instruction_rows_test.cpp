@@ -16,10 +16,11 @@ namespace {
 
 using namespace operand_class;
 
-// How a line writes its operands.
+// How a line writes its mnemonic and operands.
 struct Spelling {
   bool named;       // $SX, $SY, $SZ instead of $31, $30, $0 (and other spellings below)
   bool lower_case;  // mnemonic and register names in lower case
+  bool eu = false;  // EU names: #0, #1, #2, CS, the final L, L2..L8 as counts
 };
 
 std::string lower(std::string_view text) {
@@ -31,6 +32,7 @@ std::string lower(std::string_view text) {
 }
 
 std::string main_register(std::uint8_t low, const Spelling& s) {
+  if (s.eu && s.named && low != 0x80) return low == 0xB0 ? "#0" : low == 0xA0 ? "#1" : "#2";
   switch (low) {
     case 0x90:
       return s.named ? (s.lower_case ? "$sz" : "$SZ") : "$0";
@@ -44,13 +46,14 @@ std::string main_register(std::uint8_t low, const Spelling& s) {
 }
 
 // A special register or a condition: the first name of the code, or with the named
-// spelling the last (NLZ for LNZ; the EU-only names are not taken).
+// spelling the last (NLZ for LNZ; in the EU dialect CS for IB and #0 for SX).
 std::string code_name(std::string_view mnemonic, std::uint16_t code, const Spelling& s) {
   const bool branch = std::find(std::begin(BranchMnemonics), std::end(BranchMnemonics), mnemonic) !=
                       std::end(BranchMnemonics);
   const NamedCode* begin = branch ? std::begin(ConditionTable) : std::begin(SpecialRegisterTable);
-  const NamedCode* end =
-      branch ? std::end(ConditionTable) : SpecialRegisterTable + SpecialRegisterRowsAllDialects;
+  const NamedCode* end = branch ? std::end(ConditionTable)
+                         : s.eu ? std::end(SpecialRegisterTable)
+                                : SpecialRegisterTable + SpecialRegisterRowsAllDialects;
   std::string name;
   for (const NamedCode* row = begin; row != end; ++row) {
     if (row->code == code && (name.empty() || s.named)) name = row->name;
@@ -75,7 +78,7 @@ std::string operand_text(std::string_view mnemonic, std::uint16_t cls, const Spe
   if (low >= 0x80) return main_register(low, s);
   switch (cls) {
     case Count:
-      return "4";
+      return s.eu ? (s.lower_case ? "l4" : "L4") : "4";
     case Imm5:
       return "3";
     case Jump:
@@ -87,12 +90,27 @@ std::string operand_text(std::string_view mnemonic, std::uint16_t cls, const Spe
   }
 }
 
+// The EU name of a row: STL, LDL, PPO, PSR, GSR as OCB, ICB, PCB, PRA, GRA, a final M as
+// L, BUPS and BDNS as BUP and BDN with a value, JP with a register as JPW.
+std::string eu_name(const InsnTemplate& row) {
+  std::string name(row.name_view());
+  if (name == "BUPS" || name == "BDNS") return name.substr(0, 3);
+  if (name == "JP" && (row.operands[0] == Reg || row.operands[0] == Ind)) return "JPW";
+  const std::pair<std::string_view, std::string_view> renamed[] = {
+      {"STL", "OCB"}, {"LDL", "ICB"}, {"PPO", "PCB"}, {"PSR", "PRA"}, {"GSR", "GRA"}};
+  for (const auto& [ai, eu] : renamed) {
+    if (name.starts_with(ai)) name.replace(0, 3, eu);
+  }
+  if (name.back() == 'M') name.back() = 'L';
+  return name;
+}
+
 std::string source_line(const InsnTemplate& row, const Spelling& s) {
-  const std::string_view name = row.name_view();
-  std::string line = "TARGET: " + (s.lower_case ? lower(name) : std::string(name));
+  const std::string name = s.eu ? eu_name(row) : std::string(row.name_view());
+  std::string line = "TARGET: " + (s.lower_case ? lower(name) : name);
   for (std::size_t k = 0; k < 4 && row.operands[k] != 0; ++k) {
     line += k == 0 ? " " : ",";
-    line += operand_text(name, row.operands[k], s);
+    line += operand_text(row.name_view(), row.operands[k], s);
   }
   return line;
 }
@@ -105,15 +123,20 @@ bool second_byte_holds_bits(std::uint8_t encoding) {
 
 class InstructionRows : public testing::Test {
  protected:
-  // Assembles ORG, LEVEL and the line in both passes and checks that the line matched
+  // Assembles the dialect, ORG, LEVEL and the line in both passes and checks that the line matched
   // `index` each time and encodes with the row's opcode.
-  void expect_reaches(std::size_t index, const std::string& line, int level) {
+  void expect_reaches(std::size_t index, const std::string& line, int level,
+                      Dialect dialect = Dialect::AI) {
     const InsnTemplate& row = TemplateTable[index];
     SCOPED_TRACE("row " + std::to_string(index) + ": " + line);
     SymbolTable symbols;
     PassState pass;
     SourceStack sources;
-    const std::string text = " ORG &H100\n LEVEL " + std::to_string(level) + "\n" + line + "\n";
+    const std::string directive = dialect == Dialect::EU   ? " #EU"
+                                  : dialect == Dialect::KC ? " #KC"
+                                                           : " #AI";
+    const std::string text =
+        directive + "\n ORG &H100\n LEVEL " + std::to_string(level) + "\n" + line + "\n";
     sources.main.bytes.assign(text.begin(), text.end());
     StatementContext context{symbols, pass, sources, {}};
     Statement statement;
@@ -121,8 +144,9 @@ class InstructionRows : public testing::Test {
       pass = PassState{};
       sources.main.rewind();
       context.current_pass = pass_number;
-      ASSERT_EQ(process_statement(context, statement), Ok);
-      ASSERT_EQ(process_statement(context, statement), Ok);
+      for (int prelude = 0; prelude < 3; ++prelude) {
+        ASSERT_EQ(process_statement(context, statement), Ok);
+      }
       const Error e = process_statement(context, statement);
       ASSERT_EQ(e, Ok) << "pass " << pass_number + 1;
       EXPECT_EQ(statement.template_index, index) << "reached " << statement.template_index;
@@ -150,6 +174,20 @@ TEST_F(InstructionRows, EveryRowFromNumberedRegistersUnderLevel1) {
 TEST_F(InstructionRows, EveryRowFromNamedRegistersUnderLevel0) {
   for (std::size_t i = 0; i < TemplateCount; ++i) {
     expect_reaches(i, source_line(TemplateTable[i], {true, i % 2 == 0}), 0);
+  }
+}
+
+// The same with the EU names and #0, #1, #2 for SX, SY, SZ; and in the KC dialect,
+// whose names are those of AI.
+TEST_F(InstructionRows, EveryRowFromEuNamesUnderLevel0) {
+  for (std::size_t i = 0; i < TemplateCount; ++i) {
+    expect_reaches(i, source_line(TemplateTable[i], {true, i % 2 == 1, true}), 0, Dialect::EU);
+  }
+}
+
+TEST_F(InstructionRows, EveryRowInTheKcDialect) {
+  for (std::size_t i = 0; i < TemplateCount; ++i) {
+    expect_reaches(i, source_line(TemplateTable[i], {false, i % 2 == 1}), 1, Dialect::KC);
   }
 }
 
