@@ -39,6 +39,9 @@ void replace_prefix(MnemonicKey& key, std::string_view prefix) {
   for (std::size_t i = 0; i < prefix.size(); ++i) key.chars[i] = prefix[i];
 }
 
+// A row's operands 1 and 2 are compared with the expression kinds cleared, 3 and 4 also
+// without the bits that single out $31, $30 and $0; the statement's classes take the
+// masks of the attempt.
 bool fits(const InsnTemplate& row, const std::array<std::uint16_t, 4>& classes,
           const std::array<std::uint16_t, 4>& masks) {
   for (std::size_t i = 0; i < 4; ++i) {
@@ -126,6 +129,7 @@ Error match_template(const MatchRequest& request, const std::array<std::uint16_t
     if (const Error e = rewrite_eu_form(request, key); e != Ok) return e;
   }
 
+  // Only the rows of the key, in table order: the first that fits wins.
   const std::span<const std::uint16_t> rows = rows_named(key.view());
   if (rows.empty()) return OperationTypeMismatch;
   for (const std::uint16_t index : rows) {
