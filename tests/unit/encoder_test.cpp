@@ -241,6 +241,7 @@ TEST(EncodedLines, RelativeJumpLimits) {
           {"> JR L\n DS 254\nL:", "", 18},
           {"L: DS 254\n> JR L", "B7FF"},
           {"L: DS 256\n> JR L", "", 18},
+          {"> JR -5", "B785"},  // an explicit offset is taken as it stands
           {"> ADW $1,$31,JR L\n DS 252\nL:", "8881007F"},
           {"> ADW $1,$31,JR L\n DS 254\nL:", "", 18},
       },
