@@ -33,15 +33,28 @@ TEST(IntelHex, Records) {
         0x01},
        ":10010000214601360121470136007EFE09D2190140\n:00000001FF\n"},
       {"a checksum of zero", 0xF000, std::vector<std::uint8_t>(16),
-       ":10F0000000000000000000000000000000000000" "00\n:00000001FF\n"},
+       ":10F0000000000000000000000000000000000000"
+       "00\n:00000001FF\n"},
       {"16 bytes a record, the rest in a shorter one", 0x0008, counting(17),
-       ":10000800" "0102030405060708090A0B0C0D0E0F10" "60\n:01001800" "11" "D6\n:00000001FF\n"},
-      {"the last byte of 64 KiB, no extended address", 0xFFFF, {0xAA},
+       ":10000800"
+       "0102030405060708090A0B0C0D0E0F10"
+       "60\n:01001800"
+       "11"
+       "D6\n:00000001FF\n"},
+      {"the last byte of 64 KiB, no extended address",
+       0xFFFF,
+       {0xAA},
        ":01FFFF00AA57\n:00000001FF\n"},
       {"a record is cut where the addresses pass 64 KiB", 0xFFF8, counting(12),
-       ":08FFF800" "0102030405060708" "DD\n:020000040001F9\n:04000000" "090A0B0C" "D2\n"
+       ":08FFF800"
+       "0102030405060708"
+       "DD\n:020000040001F9\n:04000000"
+       "090A0B0C"
+       "D2\n"
        ":00000001FF\n"},
-      {"an image that starts above 64 KiB", 0x1E000, {0x55},
+      {"an image that starts above 64 KiB",
+       0x1E000,
+       {0x55},
        ":020000040001F9\n:01E0000055CA\n:00000001FF\n"},
   };
   for (const Case& c : cases) {
