@@ -23,10 +23,10 @@ using e2e::read_file;
 // A directory of its own for the current test, removed afterwards unless the test failed.
 class Workspace {
  public:
-  Workspace() {
+  explicit Workspace(const std::string& suffix = "") {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() /
-           ("hd61700-outputs-" + std::to_string(getpid()) + "-" + info->name());
+           ("hd61700-outputs-" + std::to_string(getpid()) + "-" + info->name() + suffix);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -68,7 +68,7 @@ bool tool_installed(const std::string& name) {
 // #INCLUDE and #INCBIN come with the source-inclusion stage of the assembler; a build
 // without them stops at the first such line.
 bool inclusion_supported() {
-  Workspace probe;
+  Workspace probe("-probe");
   probe.write("p.asm", "#INCLUDE (i.inc)\n ORG 0\n#INCBIN (b.bin)\n");
   probe.write("i.inc", "X: EQU 1\n");
   probe.write("b.bin", "\x01");
