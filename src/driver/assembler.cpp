@@ -229,12 +229,12 @@ int Assembler::write_outputs() {
     const auto image = std::span<const std::uint8_t>(image_).first(image_fill_);
     if (!write_object_text(image)) return 1;
     const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
-    if (options_.raw_image && !write_output(names_.raw_image, bytes, false)) return 1;
+    if (options_.raw_image && !write_output(names_.raw_image, bytes, Layout::Bytes)) return 1;
     // In word mode the image holds two bytes per word: its load address is a byte address.
     const std::uint32_t load_address =
         options_.word_mode ? 2U * pass_.start_address : pass_.start_address;
     if (options_.intel_hex &&
-        !write_output(names_.intel_hex, format_intel_hex(load_address, image), true)) {
+        !write_output(names_.intel_hex, format_intel_hex(load_address, image), Layout::DosText)) {
       return 1;
     }
   }
@@ -246,12 +246,12 @@ int Assembler::write_outputs() {
                     name.c_str());
       print(warning);
     }
-    if (!write_output(names_.symbol_file, symbol_file.text, true)) return 1;
+    if (!write_output(names_.symbol_file, symbol_file.text, Layout::DosText)) return 1;
   }
   if (options_.dependency_file &&
       !write_output(names_.dependency_file,
                     format_dependency_file(names_.object, names_.source, sources_.dependencies),
-                    true)) {
+                    Layout::DosText)) {
     return 1;
   }
   return 0;
@@ -268,16 +268,17 @@ bool Assembler::write_object_text(std::span<const std::uint8_t> image) {
   program.end = static_cast<std::uint16_t>(end - 1);
   program.execute = pass_.execute_address;
   program.data = image;
-  return write_output(names_.object, format_object_text(options_.output_format, program), true);
+  return write_output(names_.object, format_object_text(options_.output_format, program),
+                      Layout::DosText);
 }
 
-bool Assembler::write_output(const std::string& name, std::string_view content, bool text) {
+bool Assembler::write_output(const std::string& name, std::string_view content, Layout layout) {
   OutputFile file;
   if (!file.create(name)) {
     print(FileCreateError);
     return false;
   }
-  if (text) {
+  if (layout == Layout::DosText) {
     file.write_text(content);
   } else {
     file.write_binary(content);
