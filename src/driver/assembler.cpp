@@ -6,7 +6,10 @@
 
 #include "common/format.h"
 #include "driver/messages.h"
+#include "output/dependency_file.h"
+#include "output/intel_hex.h"
 #include "output/object_text.h"
+#include "output/symbol_file.h"
 #include "source/line_reader.h"
 
 namespace hdas {
@@ -34,8 +37,9 @@ int Assembler::prepare_files() {
   reset_pass_state();
   symbols_.clear();
   names_ = derive_file_names(options_);
-  for (const std::string* output : {&names_.object, &names_.listing, &names_.relocation}) {
-    if (!output->empty() && names_same_file(*output, names_.source)) {
+  // Checked for every output before any file is created.
+  for (const std::string* output : output_names(names_)) {
+    if (names_same_file(*output, names_.source)) {
       print(InvalidSourceFileName);
       return 1;
     }
@@ -214,8 +218,46 @@ int Assembler::finish_run(Listing& listing) {
                           : 0;
     relocation_.complete(image_fill_, execute_offset);
   }
-  if (image_fill_ == 0) return 0;  // no program bytes: no object file, an old one stays
+  return write_outputs();
+}
 
+// The outputs of a complete run, in this order; the first one that fails ends the run
+// and the later ones are not created. Without program bytes there is no object text,
+// raw image or Intel HEX, and existing files of those names stay as they are.
+int Assembler::write_outputs() {
+  if (image_fill_ != 0) {
+    const auto image = std::span<const std::uint8_t>(image_).first(image_fill_);
+    if (!write_object_text(image)) return 1;
+    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+    if (options_.raw_image && !write_output(names_.raw_image, bytes, Layout::Bytes)) return 1;
+    // In word mode the image holds two bytes per word: its load address is a byte address.
+    const std::uint32_t load_address =
+        options_.word_mode ? 2U * pass_.start_address : pass_.start_address;
+    if (options_.intel_hex &&
+        !write_output(names_.intel_hex, format_intel_hex(load_address, image), Layout::DosText)) {
+      return 1;
+    }
+  }
+  if (options_.symbol_file) {
+    const SymbolFileText symbol_file = format_symbol_file(symbols_);
+    for (const std::string& name : symbol_file.skipped_names) {
+      std::string warning;
+      append_format(warning, "Warning! Symbol Name '%s' Left Out Of The Symbol File.\n",
+                    name.c_str());
+      print(warning);
+    }
+    if (!write_output(names_.symbol_file, symbol_file.text, Layout::DosText)) return 1;
+  }
+  if (options_.dependency_file &&
+      !write_output(names_.dependency_file,
+                    format_dependency_file(names_.object, names_.source, sources_.dependencies),
+                    Layout::DosText)) {
+    return 1;
+  }
+  return 0;
+}
+
+bool Assembler::write_object_text(std::span<const std::uint8_t> image) {
   const std::uint32_t end =
       options_.word_mode ? 2 * pass_.location_counter : pass_.location_counter;
   const std::string name =
@@ -225,18 +267,27 @@ int Assembler::finish_run(Listing& listing) {
   program.start = pass_.start_address;
   program.end = static_cast<std::uint16_t>(end - 1);
   program.execute = pass_.execute_address;
-  program.data = std::span<const std::uint8_t>(image_).first(image_fill_);
-  OutputFile object;
-  if (!object.create(names_.object)) {
+  program.data = image;
+  return write_output(names_.object, format_object_text(options_.output_format, program),
+                      Layout::DosText);
+}
+
+bool Assembler::write_output(const std::string& name, std::string_view content, Layout layout) {
+  OutputFile file;
+  if (!file.create(name)) {
     print(FileCreateError);
-    return 1;
+    return false;
   }
-  object.write_text(format_object_text(options_.output_format, program));
-  if (!object.close()) {
+  if (layout == Layout::DosText) {
+    file.write_text(content);
+  } else {
+    file.write_binary(content);
+  }
+  if (!file.close()) {
     print(FileWriteError);
-    return 1;
+    return false;
   }
-  return 0;
+  return true;
 }
 
 int Assembler::clean_up(int status) {

@@ -42,6 +42,12 @@ class Assembler {
   int statement_loop(Listing& listing, StatementContext& context, int& line_index);
   Error pass2_statement(Listing& listing, StatementContext& context, int line_index);
   int finish_run(Listing& listing);
+  int write_outputs();
+  bool write_object_text(std::span<const std::uint8_t> image);
+  enum class Layout { DosText, Bytes };  // DosText: every "\n" is written as CR LF
+  // Creates the file and writes `content`; false, with the failure printed, when it
+  // cannot be created or written.
+  bool write_output(const std::string& name, std::string_view content, Layout layout);
   // Pass 2 work on a statement that is assembled: encode, list, place its bytes.
   Error place_statement(Listing& listing, StatementContext& context, int line_index);
   void list_kc_form(Listing& listing, int line_index);

@@ -18,7 +18,21 @@ FileNames derive_file_names(const Options& options) {
   names.listing = replace_extension(names.source, ".lst");
   names.object = replace_extension(names.source, object_extension(options.output_format));
   if (options.relocation) names.relocation = replace_extension(names.source, ".roc");
+  if (options.raw_image) names.raw_image = replace_extension(names.source, ".bin");
+  if (options.intel_hex) names.intel_hex = replace_extension(names.source, ".hex");
+  if (options.symbol_file) names.symbol_file = replace_extension(names.source, ".sym");
+  if (options.dependency_file) names.dependency_file = replace_extension(names.source, ".d");
   return names;
+}
+
+std::vector<const std::string*> output_names(const FileNames& names) {
+  std::vector<const std::string*> outputs;
+  for (const std::string* name :
+       {&names.object, &names.listing, &names.relocation, &names.raw_image, &names.intel_hex,
+        &names.symbol_file, &names.dependency_file}) {
+    if (!name->empty()) outputs.push_back(name);
+  }
+  return outputs;
 }
 
 std::string_view file_part(std::string_view path) {

@@ -71,6 +71,14 @@ ParseOutcome parse_command_line(std::span<const std::string_view> arguments) {
       o.output_format = OutputFormat::Ql;
     } else if (is_option(a, "/s", "/S")) {
       o.output_format = OutputFormat::Pascal;
+    } else if (is_option(a, "/b", "/B")) {
+      o.raw_image = true;
+    } else if (is_option(a, "/h", "/H")) {
+      o.intel_hex = true;
+    } else if (is_option(a, "/y", "/Y")) {
+      o.symbol_file = true;
+    } else if (is_option(a, "/d", "/D")) {
+      o.dependency_file = true;
     } else if (is_option(a, "/o", "/O")) {
       if (i + 1 == arguments.size() || arguments[i + 1].starts_with('/')) {
         return reject(InvalidOParameters);

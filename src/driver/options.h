@@ -21,6 +21,12 @@ struct Options {
   bool tab_listing = false;
   bool level_default = true;  // LEVEL at the start of each pass; /n clears it
   OutputFormat output_format = OutputFormat::Basic;
+  // Further outputs, each written after a complete run: /b the raw image (.bin), /h the
+  // image as Intel HEX (.hex), /y the symbol file (.sym), /d the make dependencies (.d).
+  bool raw_image = false;
+  bool intel_hex = false;
+  bool symbol_file = false;
+  bool dependency_file = false;
   bool target_name_given = false;
   std::string target_name;  // the /O argument as typed, else derived from the source name
   std::string source_name;

@@ -20,6 +20,8 @@ class OutputFile {
   bool is_open() const { return file_ != nullptr; }
 
   void write_text(std::string_view text);
+  // Writes the bytes unchanged (no line-end translation).
+  void write_binary(std::string_view bytes) { write_bytes(bytes); }
   // Overwrites the beginning of the file with `text`, then goes on writing at the end.
   void rewrite_start(std::string_view text);
 

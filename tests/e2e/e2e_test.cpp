@@ -3,9 +3,7 @@
 // "stdout", "status" and every file the run must leave besides the inputs, byte for byte.
 // Files the run must not create are caught because the directory is compared whole.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,16 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using e2e::read_file;
+using e2e::run_program;
 
 std::vector<std::string> read_args(const fs::path& path) {
   std::vector<std::string> args;
@@ -44,29 +40,6 @@ std::map<std::string, std::string> directory_files(const fs::path& dir) {
     }
   }
   return files;
-}
-
-// Runs the program in `dir` with `args`; returns the exit status and fills `output`.
-int run_program(const fs::path& dir, const std::vector<std::string>& args, std::string& output) {
-  const fs::path stdout_path = dir.parent_path() / (dir.filename().string() + ".stdout");
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || chdir(dir.c_str()) != 0) _exit(125);
-    std::vector<char*> argv;
-    std::string program = HDAS_PROGRAM;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(126);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  output = read_file(stdout_path);
-  fs::remove(stdout_path);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::vector<std::string> case_names() {

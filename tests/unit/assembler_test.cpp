@@ -23,20 +23,28 @@ TEST(Assembler, OutputsThatCannotBeCreatedOrWritten) {
   struct Case {
     const char* blocked;  // a directory, or a link to a full device, in the output's place
     bool full_device;
-    bool relocation;
+    bool Options::*option;  // the option that asks for the output, if any
     std::string console_end;
   } cases[] = {
-      {"t.lst", false, false, " \nFile Create Error.\n"},
-      {"t.lst", true, false, complete + "File Write Error.\n"},
-      {"t.bas", false, false, complete + "File Create Error.\n"},
-      {"t.bas", true, false, complete + "File Write Error.\n"},
-      {"t.roc", false, true, " PASS 1 END \nRoc File Create Error.\n"},
-      {"t.roc", true, true, complete + "File Write Error.\n"},
+      {"t.lst", false, nullptr, " \nFile Create Error.\n"},
+      {"t.lst", true, nullptr, complete + "File Write Error.\n"},
+      {"t.bas", false, nullptr, complete + "File Create Error.\n"},
+      {"t.bas", true, nullptr, complete + "File Write Error.\n"},
+      {"t.roc", false, &Options::relocation, " PASS 1 END \nRoc File Create Error.\n"},
+      {"t.roc", true, &Options::relocation, complete + "File Write Error.\n"},
+      {"t.bin", false, &Options::raw_image, complete + "File Create Error.\n"},
+      {"t.bin", true, &Options::raw_image, complete + "File Write Error.\n"},
+      {"t.hex", false, &Options::intel_hex, complete + "File Create Error.\n"},
+      {"t.hex", true, &Options::intel_hex, complete + "File Write Error.\n"},
+      {"t.sym", false, &Options::symbol_file, complete + "File Create Error.\n"},
+      {"t.sym", true, &Options::symbol_file, complete + "File Write Error.\n"},
+      {"t.d", false, &Options::dependency_file, complete + "File Create Error.\n"},
+      {"t.d", true, &Options::dependency_file, complete + "File Write Error.\n"},
   };
   for (const Case& c : cases) {
     Options options;
-    options.relocation = c.relocation;
-    const RunResult run = assemble(" ORG 0\n DB 1\n", options, {}, [&](const fs::path& dir) {
+    if (c.option != nullptr) options.*c.option = true;
+    const RunResult run = assemble(" ORG 0\nL: DB 1\n", options, {}, [&](const fs::path& dir) {
       if (c.full_device) {
         fs::create_symlink("/dev/full", dir / c.blocked);
       } else {
@@ -46,6 +54,49 @@ TEST(Assembler, OutputsThatCannotBeCreatedOrWritten) {
     EXPECT_EQ(run.status, 1) << c.blocked << c.full_device;
     EXPECT_TRUE(ends_with(run.console, c.console_end)) << run.console;
   }
+}
+
+TEST(Assembler, AFailingOutputLeavesTheLaterOnesUncreated) {
+  Options options;
+  options.raw_image = options.intel_hex = options.symbol_file = options.dependency_file = true;
+  const RunResult run = assemble(" ORG 0\n DB 1\n", options, {}, [](const fs::path& dir) {
+    fs::create_symlink("/dev/full", dir / "t.hex");
+  });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.files.at("t.bin"), "\x01");
+  EXPECT_EQ(run.files.count("t.sym") + run.files.count("t.d"), 0u);
+}
+
+TEST(Assembler, SourceReachedThroughAnOutputName) {
+  // Another name of the source file is refused like the source's own name, before any
+  // output is created.
+  for (const auto& [name, option] : {std::pair{"t.bin", &Options::raw_image},
+                                     {"t.hex", &Options::intel_hex},
+                                     {"t.sym", &Options::symbol_file},
+                                     {"t.d", &Options::dependency_file}}) {
+    Options options;
+    options.*option = true;
+    const RunResult run = assemble(" ORG 0\n DB 1\n", options, {}, [&](const fs::path& dir) {
+      fs::create_symlink(dir / "t.asm", dir / name);
+    });
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.console, "Invalid Source File Name.\n");
+    EXPECT_EQ(run.files.size(), 2u) << name;  // the source and its other name
+    EXPECT_EQ(run.files.at(name), " ORG 0\n DB 1\n");
+  }
+}
+
+TEST(Assembler, SymbolFileLeavesOutNamesItCannotBeReadBackWith) {
+  Options options;
+  options.symbol_file = true;
+  const RunResult run = assemble("COUNT: EQU 5\n", options, {{"A-B", "COUNT"}, {"C", "COUNT"}});
+  EXPECT_EQ(run.status, 0) << run.console;
+  EXPECT_TRUE(ends_with(run.console,
+                        "ASSEMBLY COMPLETE, NO ERRORS FOUND\n"
+                        "Warning! Symbol Name 'A-B' Left Out Of The Symbol File.\n"))
+      << run.console;
+  // The alias is defined by the EQU just before the name it stands for.
+  EXPECT_EQ(run.files.at("t.sym"), "C: EQU &H0005\r\nCOUNT: EQU &H0005\r\n");
 }
 
 TEST(Assembler, ProgramFillingAllMemory) {

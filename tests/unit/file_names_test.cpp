@@ -37,6 +37,22 @@ TEST(FileNames, DerivedNames) {
   }
 }
 
+TEST(FileNames, FurtherOutputNamesOnlyWhenAsked) {
+  Options options;
+  options.source_name = "work/sub.dir/prog.asm";
+  FileNames names = derive_file_names(options);
+  EXPECT_EQ(output_names(names).size(), 2u);  // the object text and the listing
+  EXPECT_EQ(names.raw_image + names.intel_hex + names.symbol_file + names.dependency_file, "");
+
+  options.raw_image = options.intel_hex = options.symbol_file = options.dependency_file = true;
+  names = derive_file_names(options);
+  EXPECT_EQ(names.raw_image, "work/sub.dir/prog.bin");
+  EXPECT_EQ(names.intel_hex, "work/sub.dir/prog.hex");
+  EXPECT_EQ(names.symbol_file, "work/sub.dir/prog.sym");
+  EXPECT_EQ(names.dependency_file, "work/sub.dir/prog.d");
+  EXPECT_EQ(output_names(names).size(), 6u);
+}
+
 TEST(FileNames, TargetNameGivenStaysAsTyped) {
   Options options;
   options.source_name = "verylongname.asm";

@@ -24,6 +24,8 @@ TEST(CommandLine, Rejections) {
       {{"p.asm", "/Tab"}, "Invalid Parameters.\n"},
       {{"p.asm", "/wr"}, "Invalid Parameters.\n"},
       {{"p.asm", "/x"}, "Invalid Parameters.\n"},
+      {{"p.asm", "/bh"}, "Invalid Parameters.\n"},
+      {{"p.asm", "/Sym"}, "Invalid Parameters.\n"},
       {{"/w", "p.asm"}, "Invalid Parameters.\n"},  // an option first is the source name
       {{"p.asm", "/O"}, "Invalid /O Parameters.\n"},
       {{"p.asm", "/o", "/W"}, "Invalid /O Parameters.\n"},
@@ -79,6 +81,33 @@ TEST(CommandLine, OptionsAndDefinitions) {
   EXPECT_EQ(outcome.command_line.options.dialect, Dialect::AI);
   EXPECT_TRUE(outcome.command_line.options.level_default);
   EXPECT_EQ(outcome.command_line.options.output_format, OutputFormat::Basic);
+}
+
+TEST(CommandLine, FurtherOutputsInBothSpellingsAndCombined) {
+  struct Case {
+    std::string_view lower, upper;
+    bool Options::*flag;
+  } cases[] = {
+      {"/b", "/B", &Options::raw_image},
+      {"/h", "/H", &Options::intel_hex},
+      {"/y", "/Y", &Options::symbol_file},
+      {"/d", "/D", &Options::dependency_file},
+  };
+  for (const Case& c : cases) {
+    for (const std::string_view spelling : {c.lower, c.upper}) {
+      const ParseOutcome outcome = parse({"p.asm", spelling});
+      ASSERT_TRUE(outcome.accepted) << spelling;
+      const Options& o = outcome.command_line.options;
+      for (const Case& other : cases) EXPECT_EQ(o.*other.flag, other.flag == c.flag) << spelling;
+    }
+  }
+  const ParseOutcome all = parse({"p.asm", "/Q", "/d", "/w", "/B", "/r", "/h", "/Y", "X=1"});
+  ASSERT_TRUE(all.accepted);
+  const Options& o = all.command_line.options;
+  EXPECT_TRUE(o.raw_image && o.intel_hex && o.symbol_file && o.dependency_file);
+  EXPECT_TRUE(o.word_mode && o.relocation);
+  EXPECT_EQ(o.output_format, OutputFormat::Ql);
+  EXPECT_EQ(all.command_line.set_symbols.size(), 1u);
 }
 
 struct Entered {

@@ -1,0 +1,3 @@
+ ORG &H10
+ DB 1
+ DW UNDEF

@@ -1,0 +1,1 @@
+keep.bas: keep.asm

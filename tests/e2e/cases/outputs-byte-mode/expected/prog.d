@@ -1,0 +1,1 @@
+prog.pas: prog.asm

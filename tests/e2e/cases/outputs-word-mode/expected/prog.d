@@ -1,0 +1,1 @@
+prog.pbf: prog.asm

@@ -1,0 +1,49 @@
+#include "output/symbol_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_source.h"
+
+namespace hdas {
+namespace {
+
+using testing_support::assemble;
+using testing_support::RunResult;
+
+TEST(SymbolFile, OneEquLinePerSymbolInDefinitionOrder) {
+  SymbolTable symbols;
+  symbols.define_symbol("LOOP", 0x7000, SymbolKind::Address);
+  symbols.define_symbol("size", 5, SymbolKind::Value);
+  symbols.define_symbol("A=B", 1, SymbolKind::Value);  // a command-line alias may have any name
+  symbols.define_symbol("_@9", 0xFFFF, SymbolKind::Value);
+  symbols.define_symbol("", 2, SymbolKind::Value);
+  symbols.define_symbol("ABCDEFGHIJKLMNOP", 0x00A0, SymbolKind::Address);
+  const SymbolFileText file = format_symbol_file(symbols);
+  EXPECT_EQ(file.text,
+            "LOOP: EQU &H7000\nsize: EQU &H0005\n_@9: EQU &HFFFF\nABCDEFGHIJKLMNOP: EQU &H00A0\n");
+  EXPECT_EQ(file.skipped_names, (std::vector<std::string>{"A=B", ""}));
+  EXPECT_EQ(format_symbol_file(SymbolTable{}).text, "");
+}
+
+TEST(SymbolFile, ReadsBackAsSource) {
+  // The symbol file of one run, placed before a program that uses its names, defines them
+  // with their values: here it is the head of the source itself.
+  const std::string program = " ORG &H7000\nLOOP: DB 1\nsize: EQU LOOP-&H6000\n ORG &H7010\n";
+  Options options;
+  options.symbol_file = true;
+  const RunResult first = assemble(program, options);
+  ASSERT_EQ(first.status, 0) << first.console;
+  const std::string& sym = first.files.at("t.sym");
+  EXPECT_EQ(sym, "LOOP: EQU &H7000\r\nsize: EQU &H1000\r\n");
+
+  Options second_options;
+  second_options.raw_image = true;
+  const RunResult second = assemble(sym + " ORG 0\n DW LOOP,size\n", second_options);
+  ASSERT_EQ(second.status, 0) << second.console;
+  EXPECT_EQ(second.files.at("t.bin"), std::string("\x00\x70\x00\x10", 4));
+}
+
+}  // namespace
+}  // namespace hdas
