@@ -197,9 +197,10 @@ Error include_data_file(const std::string& name, const IncbinRequest& request,
   result.size = 0;
   const bool bitmap = is_bitmap_name(name);
   std::error_code ignored;
-  // A directory opens on some systems but holds no bytes to include.
+  // Only a regular file is read: a directory holds no bytes, and a device or pipe could
+  // block or never end.
   std::unique_ptr<std::FILE, FileCloser> file(
-      std::filesystem::is_directory(name, ignored) ? nullptr : std::fopen(name.c_str(), "rb"));
+      std::filesystem::is_regular_file(name, ignored) ? std::fopen(name.c_str(), "rb") : nullptr);
   if (!file) {
     result.message = InvalidBinaryFileName;
     return IllegalBinaryFileFormat;

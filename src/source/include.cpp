@@ -1,6 +1,8 @@
 #include "source/include.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "source/line_reader.h"
@@ -31,8 +33,12 @@ Error include_directive(StatementContext& context, Statement& statement) {
 
   IncludeFile file;
   // The name is used as written: no case change, no default extension, not relative to
-  // the including file.
-  if (!load_source(name, file.text)) return InvalidIncludeFileName;
+  // the including file. Only a regular file is read: a directory holds no lines, and a
+  // device or pipe could block or never end.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(name, ignored) || !load_source(name, file.text)) {
+    return InvalidIncludeFileName;
+  }
   record_dependency(sources, name);
   // The counter starts at -1: the count step after this line brings it to 0, so that the
   // file's first line is line 1.

@@ -338,8 +338,9 @@ TEST_F(IncludeDataFile, BitmapByItsExtensionInAnyCase) {
 
 TEST_F(IncludeDataFile, FilesThatCannotBeOpened) {
   std::filesystem::create_directory(dir_ / "folder.bmp");
-  for (const std::string& name : {(dir_ / "missing.bin").string(), (dir_ / "missing.bmp").string(),
-                                  (dir_ / "folder.bmp").string(), dir_.string()}) {
+  for (const std::string& name :
+       {(dir_ / "missing.bin").string(), (dir_ / "missing.bmp").string(),
+        (dir_ / "folder.bmp").string(), dir_.string(), std::string("/dev/zero")}) {
     for (const int pass : {0, 1}) {
       IncbinResult result;
       EXPECT_EQ(include_data_file(name, {pass, 0}, result), IllegalBinaryFileFormat) << name;

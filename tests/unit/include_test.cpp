@@ -108,6 +108,7 @@ TEST_F(IncludeFiles, Errors) {
        "LINE:2 ERROR CODE:024 Invalid Include File Name\n"},
       {"#INCLUDE (" + path("folder.inc") + ")\n",
        "LINE:1 ERROR CODE:024 Invalid Include File Name\n"},
+      {"#INCLUDE (/dev/zero)\n", "LINE:1 ERROR CODE:024 Invalid Include File Name\n"},
       // The name is used as written: no case change, no default extension.
       {"#INCLUDE (" + path("BAD.INC") + ")\n", "LINE:1 ERROR CODE:024 Invalid Include File Name\n"},
       {"#INCLUDE (" + path("bad") + ")\n", "LINE:1 ERROR CODE:024 Invalid Include File Name\n"},
