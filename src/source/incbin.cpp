@@ -174,6 +174,12 @@ Error read_bitmap_file(std::FILE* file, const IncbinRequest& request, IncbinResu
     return Ok;
   }
 
+  // The pixel data must be in the file before a block is taken for it.
+  if (std::fseek(file, 0, SEEK_END) != 0) return IllegalBitmapFileFormat;
+  const long end = std::ftell(file);
+  if (end < 0 || static_cast<std::uint64_t>(end) < std::uint64_t{b.data_offset} + data_size) {
+    return IllegalBitmapFileFormat;
+  }
   std::vector<std::uint8_t> pixels;
   if (!allocate(pixels, data_size)) {
     result.message = ReadBufferNotAllocated;
