@@ -100,6 +100,7 @@ int Assembler::statement_loop(Listing& listing, StatementContext& context, int& 
   line_index = 0;
   for (;;) {
     const Error r = process_statement(context, statement_);
+    if (!statement_.console_message.empty()) print(statement_.console_message);
     word_mode_correction();
     Error e = r == EndOfSource ? Ok : r;
     if (e == Ok && context.current_pass == 1) e = pass2_statement(listing, context, line_index);

@@ -1,5 +1,7 @@
 #include "source/directives.h"
 
+#include "source/incbin.h"
+#include "source/include.h"
 #include "symbols/expression.h"
 
 namespace hdas {
@@ -226,13 +228,6 @@ Error equ_with_label(StatementContext& context, Statement& statement) {
   return context.current_pass == 0 ? equ_pass1(context, statement) : equ_pass2(context, statement);
 }
 
-Error conditional_directive(StatementContext& /*context*/, Statement& /*statement*/,
-                            std::uint16_t /*code*/) {
-  // Conditional assembly is not in the assembler yet: refuse the line rather than
-  // assemble both branches.
-  return OperationTypeMismatch;
-}
-
 Error run_directive(StatementContext& context, Statement& statement) {
   switch (statement.kind) {
     case KindEqu:
@@ -250,10 +245,9 @@ Error run_directive(StatementContext& context, Statement& statement) {
     case KindLevel:
       return level(context, statement);
     case KindInclude:
+      return include_directive(context, statement);
     case KindIncbin:
-      // File inclusion is not in the assembler yet: refuse the line rather than leave
-      // the file's contents out silently.
-      return OperationTypeMismatch;
+      return incbin_directive(context, statement);
     default:
       return switch_directive(context, statement);
   }

@@ -17,9 +17,6 @@ Error run_directive(StatementContext& context, Statement& statement);
 // that pass 1 could not resolve yet (pass 2).
 Error equ_with_label(StatementContext& context, Statement& statement);
 
-// #IF, #ELSE, #ENDIF, obeyed whatever the skipping state.
-Error conditional_directive(StatementContext& context, Statement& statement, std::uint16_t code);
-
 // An EQU has given `name` a value: defines every command-line definition whose value
 // text names it. `is_set_name` tells whether `name` is itself a command-line name (its
 // command-line value then stands).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hd61700/instruction_set.h"
+#include "source/conditional.h"
 #include "source/directives.h"
 #include "source/line_reader.h"
 
@@ -130,7 +131,8 @@ void Statement::clear(std::uint32_t location_counter) {
   jr_sign = 0;
   operand_class.fill(0);
   operand_value.fill(0);
-  incbin_data.clear();
+  incbin_data = {};
+  console_message = {};
   fields.clear();
 }
 

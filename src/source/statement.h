@@ -73,6 +73,8 @@ struct Statement {
   std::array<std::uint16_t, 5> operand_class{};  // operands 1..4
   std::array<std::uint16_t, 5> operand_value{};
   std::vector<std::uint8_t> incbin_data;
+  // A fixed console text that the driver shows before the line's error (#INCBIN).
+  std::string_view console_message;
   Fields fields;
 
   Statement() = default;

@@ -2,6 +2,7 @@
 // the input files, "args" (the command-line arguments, one per line) and expected/:
 // "stdout", "status" and every file the run must leave besides the inputs, byte for byte.
 // Files the run must not create are caught because the directory is compared whole.
+// The bitmap and binary inputs of the #INCBIN cases are written by make_bitmaps.py.
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,0 +1,234 @@
+#include "source/incbin.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <utility>
+
+#include "source/include.h"
+#include "symbols/symbol_table.h"
+
+namespace hdas {
+namespace {
+
+constexpr std::uint64_t MemorySize = 0x10000;
+
+// Console texts, shown before the error is reported.
+constexpr std::string_view InvalidBinaryFileName = "Invalid Binary File Name.\n";
+constexpr std::string_view OutputBufferNotAllocated = "Output Buffer Not Allocated.\n";
+constexpr std::string_view FileReadError = "File read error.\n";
+constexpr std::string_view ReadBufferNotAllocated = "Read Buffer Not Allocated.\n";
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Room between the location counter and the end of memory.
+std::uint64_t room_left(const IncbinRequest& request) {
+  return request.location_counter < MemorySize ? MemorySize - request.location_counter : 0;
+}
+
+// A block of `size` zero bytes; false when there is no memory for it.
+bool allocate(std::vector<std::uint8_t>& block, std::size_t size) {
+  try {
+    block.assign(size, 0);
+    return true;
+  } catch (const std::bad_alloc&) {
+    block = {};
+    return false;
+  }
+}
+
+bool is_bitmap_name(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension;
+  copy_upper(extension, name.substr(dot));
+  return extension == ".BMP";
+}
+
+// The bitmap header: 62 bytes read in one piece. Of every 32-bit field only the low 16
+// bits count, so every size, offset and dimension is below 65536.
+constexpr std::size_t BitmapHeaderBytes = 62;
+constexpr std::uint16_t InfoHeaderSize = 40;  // Windows information header
+constexpr std::uint16_t CoreHeaderSize = 12;  // OS/2 core header
+constexpr std::uint16_t FileHeaderBytes = 14;
+
+struct BitmapHeader {
+  std::uint16_t file_size = 0;
+  std::uint16_t data_offset = 0;
+  std::uint16_t header_size = 0;
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+  unsigned brightness0 = 0;
+  unsigned brightness1 = 0;
+};
+
+using HeaderBytes = std::array<std::uint8_t, BitmapHeaderBytes>;
+
+std::uint16_t word_at(const HeaderBytes& h, std::size_t offset) {
+  return static_cast<std::uint16_t>(h[offset] | h[offset + 1] << 8);
+}
+
+unsigned brightness_at(const HeaderBytes& h, std::size_t offset) {
+  return unsigned{h[offset]} + h[offset + 1] + h[offset + 2];  // blue + green + red
+}
+
+// The header tests, in their order; Ok with the fields or IllegalBitmapFileFormat.
+Error parse_bitmap_header(const HeaderBytes& h, BitmapHeader& out) {
+  if (h[0] != 'B' || h[1] != 'M') return IllegalBitmapFileFormat;
+  BitmapHeader b;
+  b.file_size = word_at(h, 2);
+  b.data_offset = word_at(h, 10);
+  b.header_size = word_at(h, 14);
+  if (b.header_size != InfoHeaderSize && b.header_size != CoreHeaderSize) {
+    return IllegalBitmapFileFormat;
+  }
+  if (b.header_size > b.data_offset) return IllegalBitmapFileFormat;
+  if (b.data_offset >= b.file_size) return IllegalBitmapFileFormat;
+
+  // The palette entries are 3 bytes long only when the pixel data follows the file header,
+  // the information header and exactly two 3-byte entries.
+  const bool short_entries = b.data_offset - b.header_size == FileHeaderBytes + 6;
+  std::size_t palette = 0;
+  std::uint16_t bits_per_pixel = 0;
+  b.width = word_at(h, 18);
+  if (b.header_size == InfoHeaderSize) {
+    b.height = word_at(h, 22);
+    bits_per_pixel = word_at(h, 28);
+    palette = 54;
+  } else {
+    b.height = word_at(h, 20);
+    bits_per_pixel = word_at(h, 24);
+    palette = 26;
+  }
+  if (bits_per_pixel != 1) return IllegalBitmapFileFormat;
+  b.brightness0 = brightness_at(h, palette);
+  b.brightness1 = brightness_at(h, palette + (short_entries ? 3 : 4));
+  out = b;
+  return Ok;
+}
+
+// Pixel rows are stored bottom-up, each padded to whole 32-bit words, leftmost pixel in
+// the high bit. Output bytes hold 8 rows of one column, top row in bit 7, in bands of 8
+// rows from the top; a last band of fewer rows keeps its missing rows light.
+void convert_bitmap(const BitmapHeader& b, std::size_t row_length,
+                    const std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>& out) {
+  // A bit of 1 is dark unless palette entry 1 is the brighter one.
+  const unsigned dark_bit = b.brightness1 > b.brightness0 ? 0 : 1;
+  for (std::size_t y = 0; y < b.height; ++y) {
+    const std::uint8_t* row = pixels.data() + (b.height - 1 - y) * row_length;
+    std::uint8_t* band = out.data() + (y / 8) * b.width;
+    const auto mask = static_cast<std::uint8_t>(0x80 >> (y % 8));
+    for (std::size_t x = 0; x < b.width; ++x) {
+      const unsigned bit = (row[x / 8] >> (7 - x % 8)) & 1;
+      if (bit == dark_bit) band[x] |= mask;
+    }
+  }
+}
+
+}  // namespace
+
+Error read_plain_file(std::FILE* file, const IncbinRequest& request, IncbinResult& result) {
+  result.size = 0;
+  if (std::fseek(file, 0, SEEK_END) != 0) return IllegalBinaryFileFormat;
+  const long end = std::ftell(file);
+  if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return IllegalBinaryFileFormat;
+  const auto length = static_cast<std::uint64_t>(end);
+  if (length > room_left(request)) return AssembleAddressOverFlow;
+  if (request.current_pass == 0) {
+    result.size = static_cast<std::uint32_t>(length);
+    return Ok;
+  }
+  if (!allocate(result.data, length)) {
+    result.message = OutputBufferNotAllocated;
+    return IllegalBinaryFileFormat;
+  }
+  // One read of the whole file; an empty file delivers nothing and fails the same way.
+  if (length == 0 || std::fread(result.data.data(), length, 1, file) != 1) {
+    result.data = {};
+    result.message = FileReadError;
+    return IllegalBinaryFileFormat;
+  }
+  result.size = static_cast<std::uint32_t>(length);
+  return Ok;
+}
+
+Error read_bitmap_file(std::FILE* file, const IncbinRequest& request, IncbinResult& result) {
+  result.size = 0;
+  HeaderBytes h{};
+  if (std::fread(h.data(), 1, h.size(), file) != h.size()) return IllegalBitmapFileFormat;
+  BitmapHeader b;
+  if (const Error e = parse_bitmap_header(h, b); e != Ok) return e;
+
+  const std::size_t data_size = b.file_size - b.data_offset;
+  const std::size_t row_length = (std::size_t{b.width} + 31) / 32 * 4;
+  const std::uint64_t output_size = std::uint64_t{b.width} * ((b.height + 7u) / 8);
+  // Every pixel row must lie inside the pixel data the header announces.
+  if (std::uint64_t{row_length} * b.height > data_size) return IllegalBitmapFileFormat;
+  if (output_size > room_left(request)) return AssembleAddressOverFlow;
+  if (request.current_pass == 0) {
+    result.size = static_cast<std::uint32_t>(output_size);
+    return Ok;
+  }
+
+  // The pixel data must be in the file before a block is taken for it.
+  if (std::fseek(file, 0, SEEK_END) != 0) return IllegalBitmapFileFormat;
+  const long end = std::ftell(file);
+  if (end < 0 || static_cast<std::uint64_t>(end) < std::uint64_t{b.data_offset} + data_size) {
+    return IllegalBitmapFileFormat;
+  }
+  std::vector<std::uint8_t> pixels;
+  if (!allocate(pixels, data_size)) {
+    result.message = ReadBufferNotAllocated;
+    return IllegalBitmapFileFormat;
+  }
+  if (std::fseek(file, b.data_offset, SEEK_SET) != 0 ||
+      std::fread(pixels.data(), 1, data_size, file) != data_size) {
+    return IllegalBitmapFileFormat;
+  }
+  if (!allocate(result.data, output_size)) {
+    result.message = OutputBufferNotAllocated;
+    return IllegalBitmapFileFormat;
+  }
+  convert_bitmap(b, row_length, pixels, result.data);
+  result.size = static_cast<std::uint32_t>(output_size);
+  return Ok;
+}
+
+Error include_data_file(const std::string& name, const IncbinRequest& request,
+                        IncbinResult& result) {
+  result.size = 0;
+  const bool bitmap = is_bitmap_name(name);
+  std::error_code ignored;
+  // Only a regular file is read: a directory holds no bytes, and a device or pipe could
+  // block or never end.
+  std::unique_ptr<std::FILE, FileCloser> file(
+      std::filesystem::is_regular_file(name, ignored) ? std::fopen(name.c_str(), "rb") : nullptr);
+  if (!file) {
+    result.message = InvalidBinaryFileName;
+    return IllegalBinaryFileFormat;
+  }
+  result.opened = true;
+  return bitmap ? read_bitmap_file(file.get(), request, result)
+                : read_plain_file(file.get(), request, result);
+}
+
+Error incbin_directive(StatementContext& context, Statement& statement) {
+  std::string name;
+  if (const Error e = parenthesised_file_name(statement.fields, name); e != Ok) return e;
+  const IncbinRequest request{context.current_pass, context.pass.location_counter};
+  IncbinResult result;
+  const Error e = include_data_file(name, request, result);
+  if (result.opened) record_dependency(context.sources, name);
+  statement.console_message = result.message;
+  statement.byte_count = result.size;
+  statement.incbin_data = std::move(result.data);
+  // The readers have made sure that the data fits below 65536.
+  context.pass.location_counter += result.size;
+  return e;
+}
+
+}  // namespace hdas

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/errors.h"
+#include "source/statement.h"
+
+namespace hdas {
+
+// #INCBIN (name): the bytes of a file, or of a monochrome bitmap turned into 8-pixel
+// column bytes, placed at the location counter. Pass 1 only measures; pass 2 leaves the
+// bytes in statement.incbin_data for the driver, which copies and releases them.
+Error incbin_directive(StatementContext& context, Statement& statement);
+
+// What the readers need of the run.
+struct IncbinRequest {
+  int current_pass = 0;                // 0 measures only; 1 also produces the bytes
+  std::uint32_t location_counter = 0;  // the data must end at 65536 at the latest
+};
+
+// What they hand back. `size` is 0 on a failure; `data` is filled in pass 2 only;
+// `message` is a console text to be shown before the error (empty when there is none).
+struct IncbinResult {
+  std::uint32_t size = 0;
+  std::vector<std::uint8_t> data;
+  std::string_view message;
+  bool opened = false;  // the file could be opened
+};
+
+// Reads the named file (a bitmap when the name ends in ".BMP", in any case). Ok,
+// AssembleAddressOverFlow, IllegalBinaryFileFormat or IllegalBitmapFileFormat.
+Error include_data_file(const std::string& name, const IncbinRequest& request,
+                        IncbinResult& result);
+
+// The two readers, on a file just opened for reading as bytes.
+Error read_plain_file(std::FILE* file, const IncbinRequest& request, IncbinResult& result);
+Error read_bitmap_file(std::FILE* file, const IncbinRequest& request, IncbinResult& result);
+
+}  // namespace hdas

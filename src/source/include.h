@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/errors.h"
+#include "source/pass_state.h"
+#include "source/statement.h"
+
+namespace hdas {
+
+// #INCLUDE (name): the named file's lines are read in place of the line until that file
+// ends. Up to 255 files are open above the main source; each is read whole, so the depth
+// needs no open descriptors.
+Error include_directive(StatementContext& context, Statement& statement);
+
+// The file name of #INCLUDE and #INCBIN: the text between the parentheses of operand 1,
+// as written. IllegalOperand without an operand or without the parentheses,
+// InvalidIncludeFileName for an empty pair.
+Error parenthesised_file_name(const Fields& fields, std::string& name);
+
+// Notes a file that the run has opened, once, in the order first opened.
+void record_dependency(SourceStack& sources, std::string_view name);
+
+}  // namespace hdas

@@ -1,0 +1,3 @@
+ ORG 0
+ DB 1
+ #INCBIN (empty.bin)

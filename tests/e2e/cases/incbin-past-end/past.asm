@@ -1,0 +1,2 @@
+ ORG &HFFFE
+ #INCBIN (three.bin)

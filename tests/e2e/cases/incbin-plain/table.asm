@@ -1,0 +1,3 @@
+ ORG &H1000
+TABLE: #INCBIN (table.bin)
+AFTER: DB &HFF

@@ -1,0 +1,4 @@
+ ORG &H200
+ DB 1
+ #INCLUDE (a.inc)
+ DB 2
