@@ -2,6 +2,8 @@
 // the input files, "args" (the command-line arguments, one per line) and expected/:
 // "stdout", "status" and every file the run must leave besides the inputs, byte for byte.
 // Files the run must not create are caught because the directory is compared whole.
+// A fixture may also hold "inputs": file names under examples/, one per line, copied in
+// as further inputs, so that the example programs are run as they are shipped.
 // The bitmap and binary inputs of the #INCBIN cases are written by make_bitmaps.py.
 
 #include <gtest/gtest.h>
@@ -26,11 +28,11 @@ namespace {
 using e2e::read_file;
 using e2e::run_program;
 
-std::vector<std::string> read_args(const fs::path& path) {
-  std::vector<std::string> args;
-  std::istringstream lines(read_file(path));
-  for (std::string line; std::getline(lines, line);) args.push_back(line);
-  return args;
+std::vector<std::string> read_lines(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::istringstream text(read_file(path));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
 }
 
 std::map<std::string, std::string> directory_files(const fs::path& dir) {
@@ -61,9 +63,21 @@ TEST_P(Fixture, MatchesExpectedOutputs) {
   fs::remove_all(work);
   fs::create_directories(work);
 
-  std::map<std::string, std::string> expected_files;
+  std::map<std::string, std::string> inputs;
   for (const auto& [name, content] : directory_files(source)) {
-    if (name == "args" || name.starts_with("expected/")) continue;
+    if (name != "args" && name != "inputs" && !name.starts_with("expected/")) {
+      inputs[name] = content;
+    }
+  }
+  if (fs::exists(source / "inputs")) {
+    for (const std::string& name : read_lines(source / "inputs")) {
+      const fs::path example = fs::path(HDAS_EXAMPLES) / name;
+      ASSERT_TRUE(fs::is_regular_file(example)) << "no example file " << example;
+      inputs[name] = read_file(example);
+    }
+  }
+  std::map<std::string, std::string> expected_files;
+  for (const auto& [name, content] : inputs) {
     const fs::path target = work / name;
     fs::create_directories(target.parent_path());
     std::ofstream(target, std::ios::binary) << content;
@@ -74,7 +88,7 @@ TEST_P(Fixture, MatchesExpectedOutputs) {
   }
 
   std::string output;
-  const int status = run_program(work, read_args(source / "args"), output);
+  const int status = run_program(work, read_lines(source / "args"), output);
 
   EXPECT_EQ(output, read_file(source / "expected" / "stdout"));
   EXPECT_EQ(status, std::stoi(read_file(source / "expected" / "status")));

@@ -1,0 +1,7 @@
+logo.ql: logo.asm \
+  logo.inc \
+  logo.bmp
+
+logo.inc:
+
+logo.bmp:
