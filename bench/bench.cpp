@@ -17,7 +17,7 @@ void BM_AssembleLabels(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "hdas-bench";
   std::filesystem::create_directories(dir);
   const auto source = dir / "labels.asm";
-  { std::ofstream(source, std::ios::binary) << hdas::bench::generate_source(labels); }
+  { std::ofstream(source, std::ios::binary) << hdas::bench::generate_labels_source(labels); }
   hdas::Options options;
   options.source_name = source.string();
   std::FILE* console = std::fopen("/dev/null", "w");

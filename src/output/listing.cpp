@@ -12,6 +12,7 @@ namespace {
 
 constexpr int LabelColumnWidth = 13;
 constexpr int MnemonicColumnWidth = 8;
+constexpr std::size_t MapChunk = 64 * 1024;  // the map is written in pieces of about this size
 
 void pad_to(std::string& out, std::size_t field_start, std::size_t width) {
   const std::size_t used = out.size() - field_start;
@@ -33,7 +34,7 @@ void append_slots(std::string& out, const Statement& statement, std::uint32_t fi
                   bool tab_style) {
   for (std::uint32_t n = first; n < first + 4; ++n) {
     if (n < statement.byte_count) {
-      append_format(out, "%02X", byte_at(statement, n));
+      append_hex(out, byte_at(statement, n), 2);  // "%02X"
     } else if (!tab_style) {
       out += "  ";
     }
@@ -46,11 +47,14 @@ void append_slot_tabs(std::string& out, const Statement& statement) {
 
 }  // namespace
 
-std::string format_listing_line(int line_index, const Statement& statement, bool tab_style,
-                                bool pad_comment) {
+void append_listing_line(std::string& out, int line_index, const Statement& statement,
+                         bool tab_style, bool pad_comment) {
   const Fields& f = statement.fields;
-  std::string out;
-  append_format(out, "%05d:%04X  ", line_index + 1, static_cast<unsigned>(statement.address));
+  // "%05d:%04X  "
+  append_decimal(out, static_cast<long long>(line_index) + 1, 5);
+  out += ':';
+  append_hex(out, statement.address, 4);
+  out += "  ";
 
   const bool show_bytes =
       statement.byte_count != 0 && statement.kind != KindOrg && statement.kind != KindIncbin;
@@ -115,11 +119,18 @@ std::string format_listing_line(int line_index, const Statement& statement, bool
       const std::uint32_t last = std::min(next + 4, statement.byte_count);
       for (std::uint32_t n = next; n < last; ++n) {
         if (n != next) out += ',';
-        append_format(out, "&H%02X", byte_at(statement, n));
+        out += "&H";
+        append_hex(out, byte_at(statement, n), 2);  // "&H%02X"
       }
     }
     out += '\n';
   }
+}
+
+std::string format_listing_line(int line_index, const Statement& statement, bool tab_style,
+                                bool pad_comment) {
+  std::string out;
+  append_listing_line(out, line_index, statement, tab_style, pad_comment);
   return out;
 }
 
@@ -142,10 +153,13 @@ void Listing::write_listing_header() {
 
 void Listing::write_listing_line(int line_index, const Statement& statement, PassState& pass) {
   if (pass.nolist_active) return;  // a pending page eject stays pending
-  file_.write_text(format_listing_line(line_index, statement, tab_listing_, true));
+  line_.clear();
+  append_listing_line(line_, line_index, statement, tab_listing_, true);
+  file_.write_text(line_);
   if (console_echo) {
-    const std::string echo = format_listing_line(line_index, statement, false, false);
-    std::fwrite(echo.data(), 1, echo.size(), console_);
+    line_.clear();
+    append_listing_line(line_, line_index, statement, false, false);
+    std::fwrite(line_.data(), 1, line_.size(), console_);
   }
   if (pass.eject_pending) {
     file_.write_text("\f");
@@ -177,10 +191,20 @@ void Listing::write_listing_end(const SymbolTable& symbols, std::uint16_t start_
     map += "-------------------------------------------------------------------\n";
     bool odd = false;
     for (const Symbol& symbol : symbols.symbols()) {
-      const char* marker = symbol.kind == SymbolKind::Address ? "A" : " ";
-      append_format(map, odd ? " %-16s:   %04Xh      %s\n" : " %-16s:   %04Xh     %s |",
-                    symbol.name.c_str(), static_cast<unsigned>(symbol.value), marker);
+      // " %-16s:   %04Xh     %s |" for an even-numbered symbol, " %-16s:   %04Xh      %s\n"
+      // for an odd-numbered one.
+      map += ' ';
+      append_left(map, symbol.name, 16);
+      map += ":   ";
+      append_hex(map, symbol.value, 4);
+      map += odd ? "h      " : "h     ";
+      map += symbol.kind == SymbolKind::Address ? 'A' : ' ';
+      map += odd ? "\n" : " |";
       odd = !odd;
+      if (map.size() >= MapChunk) {
+        file_.write_text(map);
+        map.clear();
+      }
     }
     if (odd) map += '\n';
     file_.write_text(map);

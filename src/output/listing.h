@@ -40,11 +40,15 @@ class Listing {
   std::FILE* console_;
   bool tab_listing_;
   std::string source_name_;
+  std::string line_;  // reused for every statement
 };
 
 // The text of a statement's listing lines, each ending with "\n". `pad_comment` lines the
 // comment up (the console echo does not).
 std::string format_listing_line(int line_index, const Statement& statement, bool tab_style,
                                 bool pad_comment);
+// The same text appended to `out`.
+void append_listing_line(std::string& out, int line_index, const Statement& statement,
+                         bool tab_style, bool pad_comment);
 
 }  // namespace hdas

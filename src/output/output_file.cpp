@@ -10,32 +10,44 @@ bool OutputFile::create(const std::string& name) {
   close();
   failed_ = false;
   file_ = std::fopen(name.c_str(), "wb");
+  if (file_ != nullptr) pending_.reserve(BufferSize + 512);
   return file_ != nullptr;
 }
 
-void OutputFile::write_bytes(std::string_view bytes) {
-  if (file_ == nullptr || bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+void OutputFile::flush() {
+  if (file_ != nullptr && !pending_.empty() &&
+      std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size()) {
+    failed_ = true;
+  }
+  pending_.clear();
 }
 
 void OutputFile::write_text(std::string_view text) {
-  for (std::size_t line_end; (line_end = text.find('\n')) != std::string_view::npos;) {
-    write_bytes(text.substr(0, line_end));
-    write_bytes("\r\n");
+  if (file_ == nullptr) return;
+  for (;;) {
+    const std::size_t line_end = text.find('\n');
+    if (line_end == std::string_view::npos) break;
+    pending_.append(text.data(), line_end);
+    pending_ += "\r\n";
     text.remove_prefix(line_end + 1);
+    if (pending_.size() >= BufferSize) flush();
   }
-  write_bytes(text);
+  pending_ += text;
+  if (pending_.size() >= BufferSize) flush();
 }
 
 void OutputFile::rewrite_start(std::string_view text) {
   if (file_ == nullptr) return;
+  flush();
   if (std::fseek(file_, 0, SEEK_SET) != 0) failed_ = true;
   write_text(text);
+  flush();
   if (std::fseek(file_, 0, SEEK_END) != 0) failed_ = true;
 }
 
 bool OutputFile::close() {
   if (file_ == nullptr) return !failed_;
+  flush();
   if (std::ferror(file_)) failed_ = true;
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;

@@ -7,7 +7,8 @@
 namespace hdas {
 
 // An output file in the DOS text layout: every "\n" written becomes CR LF and no other
-// byte changes. Every write is checked; close() tells whether all of them succeeded.
+// byte changes. Text is collected in a buffer of its own and handed to the file in large
+// blocks. Every write is checked; close() tells whether all of them succeeded.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -28,10 +29,13 @@ class OutputFile {
   bool close();
 
  private:
-  void write_bytes(std::string_view bytes);
+  void flush();
+
+  static constexpr std::size_t BufferSize = 64 * 1024;
 
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  std::string pending_;  // converted text not yet handed to the file
 };
 
 }  // namespace hdas

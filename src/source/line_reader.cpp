@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ios>
+#include <system_error>
 #include <utility>
 
 namespace hdas {
@@ -23,7 +26,12 @@ bool load_source(const std::string& path, SourceText& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
 
+  // One block of the file's size, so that the source is held once and not in a growing
+  // copy; a file that grows while it is read is read to its end all the same.
   std::vector<char> bytes;
+  std::error_code size_error;
+  const std::uintmax_t size = std::filesystem::file_size(path, size_error);
+  if (!size_error && size <= bytes.max_size()) bytes.reserve(static_cast<std::size_t>(size));
   std::array<char, 16 * 1024> chunk;
   for (;;) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
@@ -39,22 +47,38 @@ bool load_source(const std::string& path, SourceText& out) {
 }
 
 std::string_view LineBuffer::text() const {
-  const std::string_view held(chars.data(), std::min(stored, chars.size()));
-  return held.substr(0, held.find('\0'));
+  const std::size_t held = std::min(stored, chars.size());
+  const void* nul = std::memchr(chars.data(), '\0', held);
+  return {chars.data(),
+          nul == nullptr ? held
+                         : static_cast<std::size_t>(static_cast<const char*>(nul) - chars.data())};
 }
 
 ReadResult read_source_line(SourceText& file, LineBuffer& line) {
-  line.chars.fill('\0');
+  // Only the characters of the previous line need clearing: the rest is still zero.
+  std::memset(line.chars.data(), 0, std::min(line.stored, line.chars.size()));
   line.stored = 0;
-  for (int reads = 0; reads < MaxLineReads; ++reads) {
-    if (file.cursor >= file.bytes.size()) return EndOfFile;
-    const auto byte = static_cast<unsigned char>(file.bytes[file.cursor++]);
-    if (byte == Lf) return LineRead;
-    if (byte == CtrlZ) return EndOfFile;
+
+  const std::size_t left = file.bytes.size() - std::min(file.cursor, file.bytes.size());
+  const std::size_t reads = std::min<std::size_t>(left, MaxLineReads);
+  const auto* in = reinterpret_cast<const unsigned char*>(file.bytes.data() + file.cursor);
+  char* out = line.chars.data();
+  std::size_t stored = 0;
+  for (std::size_t k = 0; k < reads; ++k) {
+    const unsigned char byte = in[k];
+    // Bytes above 0x1A are the common case and are stored without further tests.
+    if (byte > CtrlZ || (byte != Lf && byte != CtrlZ && byte != Cr)) {
+      out[stored++] = static_cast<char>(byte);
+      continue;
+    }
     if (byte == Cr) continue;
-    line.chars[line.stored++] = static_cast<char>(byte);
+    file.cursor += k + 1;
+    line.stored = stored;
+    return byte == Lf ? LineRead : EndOfFile;
   }
-  return LineOverflow;
+  file.cursor += reads;
+  line.stored = stored;
+  return reads < MaxLineReads ? EndOfFile : LineOverflow;
 }
 
 }  // namespace hdas

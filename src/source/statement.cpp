@@ -123,11 +123,13 @@ void Statement::clear(std::uint32_t location_counter) {
   kind = KindInstruction;
   template_index = 0;
   address = static_cast<std::uint16_t>(location_counter);
-  byte_count = 0;
-  bytes.fill(0);
+  constexpr std::size_t AlwaysCleared = 8;  // covers an instruction's bytes
+  const std::size_t used = std::max<std::size_t>(byte_count, AlwaysCleared);
+  std::fill_n(bytes.begin(), std::min(used, bytes.size()), std::uint8_t{0});
   kc_reinterpreted = 0;
   specific_index = 0;
   jr_sign = 0;
+  byte_count = 0;
   operand_class.fill(0);
   operand_value.fill(0);
   incbin_data.clear();
@@ -137,7 +139,7 @@ void Statement::clear(std::uint32_t location_counter) {
 Error process_statement(StatementContext& context, Statement& statement) {
   statement.clear(context.pass.location_counter);
 
-  LineBuffer line;
+  LineBuffer& line = statement.line;
   SourceText& file = context.sources.current();
   const ReadResult read = read_source_line(file, line);
   if (read == EndOfFile && context.sources.include_depth() > 0) {

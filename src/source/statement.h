@@ -8,6 +8,7 @@
 
 #include "common/errors.h"
 #include "source/field_splitter.h"
+#include "source/line_reader.h"
 #include "source/pass_state.h"
 #include "symbols/symbol_table.h"
 
@@ -66,7 +67,9 @@ struct Statement {
   // Size in bytes. Wider than 16 bits on purpose: in word mode a DS of 65535 bytes is
   // rounded to 65536, and a later ORG leaves two bytes per word of its gap.
   std::uint32_t byte_count = 0;
-  std::array<std::uint8_t, 256> bytes{};  // zero beyond the statement's length
+  // Zero beyond the statement's length. Nothing writes past max(byte_count, 8), so clear()
+  // needs to empty only that much.
+  std::array<std::uint8_t, 256> bytes{};
   std::uint16_t kc_reinterpreted = 0;
   std::uint16_t specific_index = 0;
   std::uint16_t jr_sign = 0;
@@ -74,6 +77,7 @@ struct Statement {
   std::array<std::uint16_t, 5> operand_value{};
   std::vector<std::uint8_t> incbin_data;
   Fields fields;
+  LineBuffer line;  // the line just read; the fields are copies, so it is only scratch
 
   Statement() = default;
   Statement(const Statement&) = delete;
