@@ -48,7 +48,7 @@ void append_slot_tabs(std::string& out, const Statement& statement) {
 }  // namespace
 
 void append_listing_line(std::string& out, int line_index, const Statement& statement,
-                         bool tab_style, bool pad_comment) {
+                         bool tab_style, bool pad_comment, std::string_view line_end) {
   const Fields& f = statement.fields;
   // "%05d:%04X  "
   append_decimal(out, static_cast<long long>(line_index) + 1, 5);
@@ -107,7 +107,7 @@ void append_listing_line(std::string& out, int line_index, const Statement& stat
     }
     out += f.comment_text;
   }
-  out += '\n';
+  out += line_end;
 
   std::uint32_t next = show_bytes ? 4 : statement.kind == KindIncbin ? 0 : statement.byte_count;
   for (; next < statement.byte_count; next += 4) {
@@ -123,7 +123,7 @@ void append_listing_line(std::string& out, int line_index, const Statement& stat
         append_hex(out, byte_at(statement, n), 2);  // "&H%02X"
       }
     }
-    out += '\n';
+    out += line_end;
   }
 }
 
@@ -153,9 +153,9 @@ void Listing::write_listing_header() {
 
 void Listing::write_listing_line(int line_index, const Statement& statement, PassState& pass) {
   if (pass.nolist_active) return;  // a pending page eject stays pending
-  line_.clear();
-  append_listing_line(line_, line_index, statement, tab_listing_, true);
-  file_.write_text(line_);
+  file_.write_dos_text_with([&](std::string& out) {
+    append_listing_line(out, line_index, statement, tab_listing_, true, "\r\n");
+  });
   if (console_echo) {
     line_.clear();
     append_listing_line(line_, line_index, statement, false, false);

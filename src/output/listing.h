@@ -47,8 +47,8 @@ class Listing {
 // comment up (the console echo does not).
 std::string format_listing_line(int line_index, const Statement& statement, bool tab_style,
                                 bool pad_comment);
-// The same text appended to `out`.
+// The same text appended to `out`, each line ended by `line_end`.
 void append_listing_line(std::string& out, int line_index, const Statement& statement,
-                         bool tab_style, bool pad_comment);
+                         bool tab_style, bool pad_comment, std::string_view line_end = "\n");
 
 }  // namespace hdas

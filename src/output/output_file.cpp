@@ -10,7 +10,11 @@ bool OutputFile::create(const std::string& name) {
   close();
   failed_ = false;
   file_ = std::fopen(name.c_str(), "wb");
-  if (file_ != nullptr) pending_.reserve(BufferSize + 512);
+  if (file_ != nullptr) {
+    // The text is collected here in large blocks; a second buffer would only copy it again.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    pending_.reserve(BufferSize + 1024);
+  }
   return file_ != nullptr;
 }
 
@@ -32,6 +36,12 @@ void OutputFile::write_text(std::string_view text) {
     text.remove_prefix(line_end + 1);
     if (pending_.size() >= BufferSize) flush();
   }
+  pending_ += text;
+  if (pending_.size() >= BufferSize) flush();
+}
+
+void OutputFile::write_dos_text(std::string_view text) {
+  if (file_ == nullptr) return;
   pending_ += text;
   if (pending_.size() >= BufferSize) flush();
 }

@@ -21,6 +21,15 @@ class OutputFile {
   bool is_open() const { return file_ != nullptr; }
 
   void write_text(std::string_view text);
+  // Text whose lines already end with CR LF, written as it is.
+  void write_dos_text(std::string_view text);
+  // Lets `writer` append text whose lines end with CR LF straight to the pending text.
+  template <typename Writer>
+  void write_dos_text_with(Writer&& writer) {
+    if (file_ == nullptr) return;
+    writer(pending_);
+    if (pending_.size() >= BufferSize) flush();
+  }
   // Overwrites the beginning of the file with `text`, then goes on writing at the end.
   void rewrite_start(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <tuple>
 
 namespace hdas {
@@ -60,6 +61,21 @@ class Splitter {
     buffer_[pos_++] = c;
     return length() >= MaxFieldLength ? OperandTooLong : Continue;
   }
+  // Stores `count` ordinary bytes as `count` calls of store() would, stopping where the
+  // first of them would fail.
+  int store_run(const char* bytes, std::size_t count) {
+    const std::size_t room = pos_ + 1 < BufferSize ? BufferSize - 1 - pos_ : 0;
+    const std::size_t before_limit = MaxFieldLength - length();  // the last one still stored
+    if (count <= room && count < before_limit) {
+      std::memcpy(buffer_ + pos_, bytes, count);
+      pos_ += count;
+      return Continue;
+    }
+    const std::size_t stored = std::min(room, before_limit);
+    std::memcpy(buffer_ + pos_, bytes, stored);
+    pos_ += stored;
+    return OperandTooLong;
+  }
   int advance();
   int start_field();
   void copy_comment(std::string_view rest);
@@ -104,8 +120,13 @@ int Splitter::start_field() {
 }
 
 void Splitter::copy_comment(std::string_view rest) {
-  std::size_t end = 0;
-  while (end < rest.size() && rest[end] != '\0' && rest[end] != '\n') ++end;
+  std::size_t end = rest.size();
+  if (const void* nul = std::memchr(rest.data(), '\0', end)) {
+    end = static_cast<std::size_t>(static_cast<const char*>(nul) - rest.data());
+  }
+  if (const void* lf = std::memchr(rest.data(), '\n', end)) {
+    end = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data());
+  }
   const std::size_t at = pos_ + 1;
   const std::size_t room = at < BufferSize ? BufferSize - at - 1 : 0;
   end = std::min(end, room);
@@ -186,9 +207,12 @@ Error Splitter::run(std::string_view line) {
     const char c = text[i];
     int step;
     if (!IsRuleByte[static_cast<unsigned char>(c)]) {
-      step = store(c);
-      if (step == Continue) continue;
-      return static_cast<Error>(step);
+      // A run of ordinary bytes is stored in one piece, as far as the limits allow.
+      std::size_t end = i + 1;
+      while (end < size && !IsRuleByte[static_cast<unsigned char>(text[end])]) ++end;
+      if (const int s = store_run(text + i, end - i); s != Continue) return static_cast<Error>(s);
+      i = end - 1;
+      continue;
     }
     switch (c) {
       case '\0':
@@ -204,6 +228,11 @@ Error Splitter::run(std::string_view line) {
       case ' ':
       case '\t':
         step = white_space(c, true);
+        // Outside quotes, white space right after white space changes nothing: the field
+        // is then empty, or an operand (where it is dropped), or holds ",JR " already.
+        if (step == Continue && !quoted()) {
+          while (i + 1 < size && (text[i + 1] == ' ' || text[i + 1] == '\t')) ++i;
+        }
         break;
       case ':':
         step = quoted() || depth_ != 0 ? store(c) : colon();

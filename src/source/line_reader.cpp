@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <ios>
@@ -46,39 +49,84 @@ bool load_source(const std::string& path, SourceText& out) {
   return true;
 }
 
-std::string_view LineBuffer::text() const {
-  const std::size_t held = std::min(stored, chars.size());
-  const void* nul = std::memchr(chars.data(), '\0', held);
-  return {chars.data(),
-          nul == nullptr ? held
-                         : static_cast<std::size_t>(static_cast<const char*>(nul) - chars.data())};
+namespace {
+
+// The byte-by-byte walk, for a line that holds a NUL, or a CR other than right before its
+// LF, and for the last bytes of a file.
+ReadResult read_slowly(SourceText& file, LineBuffer& line, const unsigned char* in,
+                       std::size_t reads) {
+  char* out = line.chars.data();
+  std::size_t stored = 0;
+  ReadResult result = reads < MaxLineReads ? EndOfFile : LineOverflow;
+  std::size_t consumed = reads;
+  for (std::size_t k = 0; k < reads; ++k) {
+    const unsigned char byte = in[k];
+    if (byte == Lf || byte == CtrlZ) {
+      consumed = k + 1;
+      result = byte == Lf ? LineRead : EndOfFile;
+      break;
+    }
+    if (byte != Cr) out[stored++] = static_cast<char>(byte);
+  }
+  file.cursor += consumed;
+  line.stored = stored;
+  const void* nul = std::memchr(out, '\0', stored);
+  line.line = {
+      out, nul == nullptr ? stored : static_cast<std::size_t>(static_cast<const char*>(nul) - out)};
+  return result;
 }
+
+// Position of the first LF, CR, 0x1A or NUL among the first `count` bytes, or `count`.
+std::size_t find_special(const unsigned char* in, std::size_t count) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8(static_cast<char>(Lf));
+  const __m128i cr = _mm_set1_epi8(static_cast<char>(Cr));
+  const __m128i ctrl_z = _mm_set1_epi8(static_cast<char>(CtrlZ));
+  const __m128i nul = _mm_setzero_si128();
+  for (; k + 16 <= count; k += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
+                     _mm_or_si128(_mm_cmpeq_epi8(block, ctrl_z), _mm_cmpeq_epi8(block, nul)));
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) return k + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; k < count; ++k) {
+    const unsigned char byte = in[k];
+    if (byte == Lf || byte == Cr || byte == CtrlZ || byte == 0) return k;
+  }
+  return count;
+}
+
+}  // namespace
 
 ReadResult read_source_line(SourceText& file, LineBuffer& line) {
   // Only the characters of the previous line need clearing: the rest is still zero.
-  std::memset(line.chars.data(), 0, std::min(line.stored, line.chars.size()));
+  if (line.stored != 0) std::memset(line.chars.data(), 0, std::min(line.stored, line.chars.size()));
   line.stored = 0;
 
   const std::size_t left = file.bytes.size() - std::min(file.cursor, file.bytes.size());
   const std::size_t reads = std::min<std::size_t>(left, MaxLineReads);
-  const auto* in = reinterpret_cast<const unsigned char*>(file.bytes.data() + file.cursor);
-  char* out = line.chars.data();
-  std::size_t stored = 0;
-  for (std::size_t k = 0; k < reads; ++k) {
-    const unsigned char byte = in[k];
-    // Bytes above 0x1A are the common case and are stored without further tests.
-    if (byte > CtrlZ || (byte != Lf && byte != CtrlZ && byte != Cr)) {
-      out[stored++] = static_cast<char>(byte);
-      continue;
+  const char* start = file.bytes.data() + std::min(file.cursor, file.bytes.size());
+  const auto* in = reinterpret_cast<const unsigned char*>(start);
+  const std::size_t at = find_special(in, reads);
+  if (at < reads) {
+    const unsigned char byte = in[at];
+    const bool crlf = byte == Cr && at + 1 < reads && in[at + 1] == Lf;
+    if (byte == Lf || byte == CtrlZ || crlf) {
+      file.cursor += at + (crlf ? 2 : 1);
+      line.line = {start, at};
+      return byte == CtrlZ ? EndOfFile : LineRead;
     }
-    if (byte == Cr) continue;
-    file.cursor += k + 1;
-    line.stored = stored;
-    return byte == Lf ? LineRead : EndOfFile;
+  } else if (reads == MaxLineReads) {
+    // 256 bytes without any of the four: the line does not end within the limit.
+    file.cursor += reads;
+    line.line = {start, reads};
+    return LineOverflow;
   }
-  file.cursor += reads;
-  line.stored = stored;
-  return reads < MaxLineReads ? EndOfFile : LineOverflow;
+  return read_slowly(file, line, in, reads);
 }
 
 }  // namespace hdas

@@ -21,14 +21,16 @@ struct SourceText {
 // Reads the whole file; false when it cannot be opened or read.
 bool load_source(const std::string& path, SourceText& out);
 
-// One physical line: at most 256 stored characters, zero-filled before each read so the
-// text is always terminated.
+// One physical line: at most 256 characters. A line without CR (other than right before
+// its LF) and without NUL is seen where it stands in the source; any other line is copied
+// into `chars`, which is zero beyond the characters stored, so its text is terminated.
 struct LineBuffer {
   std::array<char, 258> chars{};
-  std::size_t stored = 0;
+  std::size_t stored = 0;  // characters held in `chars`; 0 for a line seen in place
+  std::string_view line;   // the text, up to the first NUL; set by read_source_line
 
   // The line as later steps see it: up to the first NUL (a NUL inside a line ends it).
-  std::string_view text() const;
+  std::string_view text() const { return line; }
 };
 
 enum ReadResult : std::uint16_t {
