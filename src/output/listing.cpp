@@ -1,6 +1,8 @@
 #include "output/listing.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 
 #include "common/banner.h"
@@ -10,14 +12,46 @@
 namespace hdas {
 namespace {
 
-constexpr int LabelColumnWidth = 13;
-constexpr int MnemonicColumnWidth = 8;
+constexpr std::size_t LabelColumnWidth = 13;
+constexpr std::size_t MnemonicColumnWidth = 8;
 constexpr std::size_t MapChunk = 64 * 1024;  // the map is written in pieces of about this size
 
-void pad_to(std::string& out, std::size_t field_start, std::size_t width) {
-  const std::size_t used = out.size() - field_start;
-  if (used < width) out.append(width - used, ' ');
-}
+// Writes into a block the caller has sized for the whole line.
+struct LineWriter {
+  char* p;
+
+  void put(char c) { *p++ = c; }
+  void put(std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+  }
+  void fill(char c, std::size_t count) {
+    std::memset(p, c, count);
+    p += count;
+  }
+  // "%05d"
+  void decimal5(long long value) {
+    if (value < 0 || value > 0xFFFFFFFF) {
+      std::string text;
+      append_decimal(text, value, 5);
+      put(text);
+      return;
+    }
+    char digits[10];
+    int count = 0;
+    for (auto n = static_cast<std::uint32_t>(value); count == 0 || n != 0; n /= 10) {
+      digits[count++] = static_cast<char>('0' + n % 10);
+    }
+    if (count < 5) fill('0', 5 - count);
+    while (count > 0) *p++ = digits[--count];
+  }
+  // "%0<digits>X" of a value that fits the digits
+  void hex(unsigned value, int digits) {
+    constexpr char Hex[] = "0123456789ABCDEF";
+    for (int k = digits - 1; k >= 0; --k, value >>= 4) p[k] = Hex[value & 0xF];
+    p += digits;
+  }
+};
 
 std::uint8_t byte_at(const Statement& statement, std::uint32_t n) {
   if (statement.kind == KindDs) return 0;  // reserved bytes are shown as 00
@@ -50,64 +84,84 @@ void append_slot_tabs(std::string& out, const Statement& statement) {
 void append_listing_line(std::string& out, int line_index, const Statement& statement,
                          bool tab_style, bool pad_comment, std::string_view line_end) {
   const Fields& f = statement.fields;
+  // The first line is put together in a local block: its length is bounded by the fields.
+  std::size_t bound =
+      128 + line_end.size() + f.label_text.size() + f.mnemonic_text.size() + f.comment_text.size();
+  for (int k = 1; k <= f.operand_count; ++k) bound += f.operand_text[k].size();
+  std::array<char, 1024> local;
+  std::string large;
+  char* begin = local.data();
+  if (bound > local.size()) {
+    large.resize(bound);
+    begin = large.data();
+  }
+  LineWriter w{begin};
+
   // "%05d:%04X  "
-  append_decimal(out, static_cast<long long>(line_index) + 1, 5);
-  out += ':';
-  append_hex(out, statement.address, 4);
-  out += "  ";
+  w.decimal5(static_cast<long long>(line_index) + 1);
+  w.put(':');
+  w.hex(statement.address, 4);
+  w.put("  ");
 
   const bool show_bytes =
       statement.byte_count != 0 && statement.kind != KindOrg && statement.kind != KindIncbin;
   if (!show_bytes) {
-    out += tab_style ? "\t\t" : "          ";
+    w.put(tab_style ? std::string_view("\t\t") : std::string_view("          "));
   } else {
-    append_slots(out, statement, 0, tab_style);
+    for (std::uint32_t n = 0; n < 4; ++n) {
+      if (n < statement.byte_count) {
+        w.hex(byte_at(statement, n), 2);  // "%02X"
+      } else if (!tab_style) {
+        w.put("  ");
+      }
+    }
     if (tab_style) {
-      append_slot_tabs(out, statement);
+      w.put(statement.byte_count % 4 == 1 ? std::string_view("\t\t") : std::string_view("\t"));
     } else {
-      out += "  ";
+      w.put("  ");
     }
   }
 
   const bool has_mnemonic = !f.mnemonic_text.empty();
   if (f.has_label) {
-    const std::size_t start = out.size();
-    out += f.label_text;
-    out += ':';
+    w.put(f.label_text);
+    w.put(':');
+    const std::size_t used = f.label_text.size() + 1;
     if (!tab_style) {
-      pad_to(out, start, LabelColumnWidth);
-    } else if (out.size() - start < 8) {
-      out += '\t';
+      if (used < LabelColumnWidth) w.fill(' ', LabelColumnWidth - used);
+    } else if (used < 8) {
+      w.put('\t');
     }
   } else if (has_mnemonic) {
-    out += tab_style ? std::string_view("\t") : std::string_view("             ");
+    w.put(tab_style ? std::string_view("\t") : std::string_view("             "));
   }
 
   if (has_mnemonic) {
-    const std::size_t start = out.size();
-    out += f.mnemonic_text;
+    w.put(f.mnemonic_text);
+    const std::size_t used = f.mnemonic_text.size();
     if (!tab_style) {
-      pad_to(out, start, MnemonicColumnWidth);
-    } else if (f.mnemonic_text.size() < 8) {
-      out += '\t';
+      if (used < MnemonicColumnWidth) w.fill(' ', MnemonicColumnWidth - used);
+    } else if (used < 8) {
+      w.put('\t');
     }
   }
 
   std::size_t width = has_mnemonic ? 8 : 0;
   for (int k = 1; k <= f.operand_count; ++k) {
-    out += f.operand_text[k];
+    w.put(f.operand_text[k]);
     width += f.operand_text[k].size();
   }
 
   if (!f.comment_text.empty()) {
     // The comment lines up in column 66 behind a mnemonic and short operands.
     if (pad_comment && width != 0) {
-      if (!tab_style && width <= 30) out.append(30 - width, ' ');
-      if (tab_style && width <= 31) out.append(4 - width / 8, '\t');
+      if (!tab_style && width <= 30) w.fill(' ', 30 - width);
+      if (tab_style && width <= 31) w.fill('\t', 4 - width / 8);
     }
-    out += f.comment_text;
+    w.put(f.comment_text);
   }
-  out += line_end;
+  w.put(line_end);
+  out.append(begin, w.p);
 
   std::uint32_t next = show_bytes ? 4 : statement.kind == KindIncbin ? 0 : statement.byte_count;
   for (; next < statement.byte_count; next += 4) {

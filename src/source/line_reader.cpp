@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <ios>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -23,26 +27,51 @@ constexpr unsigned char Lf = 0x0A;
 constexpr unsigned char Cr = 0x0D;
 constexpr unsigned char CtrlZ = 0x1A;
 
+// A large source is better held in large pages: touching it page by page costs more than
+// reading it. Only a hint; nothing depends on it.
+void advise_large_pages(char* data, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t LargePage = 2 * 1024 * 1024;
+  const auto first = (reinterpret_cast<std::uintptr_t>(data) + LargePage - 1) & ~(LargePage - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(LargePage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
 }  // namespace
 
 bool load_source(const std::string& path, SourceText& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
 
-  // One block of the file's size, so that the source is held once and not in a growing
-  // copy; a file that grows while it is read is read to its end all the same.
+  // One block of the file's size, read in one piece, so that the source is held once and
+  // not in a growing copy; a file that grows while it is read is read to its end all the
+  // same. A read error (a directory, for one) fails the load.
   std::vector<char> bytes;
-  std::error_code size_error;
-  const std::uintmax_t size = std::filesystem::file_size(path, size_error);
-  if (!size_error && size <= bytes.max_size()) bytes.reserve(static_cast<std::size_t>(size));
-  std::array<char, 16 * 1024> chunk;
-  for (;;) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
-    if (!in) break;
+  bool read = true;
+  try {
+    std::error_code size_error;
+    const std::uintmax_t size = std::filesystem::file_size(path, size_error);
+    if (!size_error && size < bytes.max_size()) {
+      bytes.reserve(static_cast<std::size_t>(size));
+      advise_large_pages(bytes.data(), bytes.capacity());
+      bytes.resize(static_cast<std::size_t>(size));
+    }
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    bytes.resize(got);
+    std::array<char, 16 * 1024> chunk;
+    for (std::size_t more; (more = std::fread(chunk.data(), 1, chunk.size(), file)) != 0;) {
+      bytes.insert(bytes.end(), chunk.data(), chunk.data() + more);
+    }
+    read = std::ferror(file) == 0;
+  } catch (const std::bad_alloc&) {
+    read = false;
   }
-  // End of file sets only eof and fail; a read error (a directory, for one) sets bad.
-  if (in.bad()) return false;
+  std::fclose(file);
+  if (!read) return false;
 
   out.bytes = std::move(bytes);
   out.cursor = 0;

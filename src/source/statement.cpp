@@ -123,9 +123,14 @@ void Statement::clear(std::uint32_t location_counter) {
   kind = KindInstruction;
   template_index = 0;
   address = static_cast<std::uint16_t>(location_counter);
-  constexpr std::size_t AlwaysCleared = 8;  // covers an instruction's bytes
-  const std::size_t used = std::max<std::size_t>(byte_count, AlwaysCleared);
-  std::fill_n(bytes.begin(), std::min(used, bytes.size()), std::uint8_t{0});
+  // The first eight bytes (an instruction's) always; the rest only after a statement that
+  // may have written them.
+  constexpr std::size_t AlwaysCleared = 8;
+  std::fill_n(bytes.begin(), AlwaysCleared, std::uint8_t{0});
+  if (byte_count > AlwaysCleared) {
+    std::fill(bytes.begin() + AlwaysCleared,
+              bytes.begin() + std::min<std::size_t>(byte_count, bytes.size()), std::uint8_t{0});
+  }
   kc_reinterpreted = 0;
   specific_index = 0;
   jr_sign = 0;
@@ -158,7 +163,7 @@ Error process_statement(StatementContext& context, Statement& statement) {
   if (const Error e = split_fields(text, statement.fields); e != Ok) return e;
   Fields& f = statement.fields;
 
-  std::string upper;
+  std::string& upper = statement.upper_mnemonic;
   copy_upper(upper, f.mnemonic_text);
   if (!f.mnemonic_text.empty()) {
     const std::uint16_t conditional = lookup_conditional(upper);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -77,7 +78,8 @@ struct Statement {
   std::array<std::uint16_t, 5> operand_value{};
   std::vector<std::uint8_t> incbin_data;
   Fields fields;
-  LineBuffer line;  // the line just read; the fields are copies, so it is only scratch
+  LineBuffer line;             // the line just read; the fields are copies, so it is only scratch
+  std::string upper_mnemonic;  // scratch: the mnemonic upper-cased, reused for every line
 
   Statement() = default;
   Statement(const Statement&) = delete;

@@ -26,6 +26,13 @@ std::uint32_t name_hash(std::string_view name) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 16777619u;
   }
+  // Names that differ only in their last characters would crowd together in the low bits
+  // without a final mix.
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  hash *= 0xC2B2AE35u;
+  hash ^= hash >> 16;
   return hash;
 }
 
@@ -65,7 +72,7 @@ bool SymbolTable::grow() {
 }
 
 Error SymbolTable::define_symbol(std::string_view name, std::uint16_t value, SymbolKind kind) {
-  if (2 * (entries_.size() + 1) > slots_.size() && !grow()) return CouldNotDefineLabel;
+  if (4 * (entries_.size() + 1) > 3 * slots_.size() && !grow()) return CouldNotDefineLabel;
   const std::uint32_t hash = name_hash(name);
   const std::size_t at = probe(name, hash);
   if (slots_[at] != 0) return LabelAlreadyDefined;

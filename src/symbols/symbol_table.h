@@ -51,7 +51,7 @@ class SymbolTable {
 
   std::deque<Symbol> entries_;  // grows without moving the entries already there
   // Each slot is empty (0) or holds the entry number + 1 in its low half and the name's
-  // hash in its high half; the size is a power of two, at most half full.
+  // hash in its high half; the size is a power of two, at most three quarters full.
   std::vector<std::uint64_t> slots_;
 };
 
