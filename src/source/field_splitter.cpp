@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t MaxLabelLength = 16;
 constexpr std::size_t MaxFieldLength = 256;  // a field reaching this length is an error
 
-constexpr unsigned char FullWidthLead = 0x81;
+// The full-width space is 0x81 0x40; its lead byte is one of the rule bytes below.
 constexpr unsigned char FullWidthTrail = 0x40;
 
 // A "(" right after one of these stays inside the operand (an index expression or a
