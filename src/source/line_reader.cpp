@@ -4,16 +4,15 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#if defined(__linux__)
+#if defined(__unix__)
 #include <sys/mman.h>
+#include <sys/stat.h>
 #endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <cstdio>
-#include <filesystem>
 #include <new>
-#include <system_error>
 #include <utility>
 
 namespace hdas {
@@ -27,18 +26,82 @@ constexpr unsigned char Lf = 0x0A;
 constexpr unsigned char Cr = 0x0D;
 constexpr unsigned char CtrlZ = 0x1A;
 
-// A large source is better held in large pages: touching it page by page costs more than
-// reading it. Only a hint; nothing depends on it.
-void advise_large_pages(char* data, std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t LargePage = 2 * 1024 * 1024;
-  const auto first = (reinterpret_cast<std::uintptr_t>(data) + LargePage - 1) & ~(LargePage - 1);
-  const auto last = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(LargePage - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}  // namespace
+
+SourceBytes& SourceBytes::operator=(const SourceBytes& other) {
+  if (this != &other) assign(other.begin(), other.end());
+  return *this;
+}
+
+SourceBytes& SourceBytes::operator=(SourceBytes&& other) noexcept {
+  if (this == &other) return *this;
+  release();
+  held_ = std::move(other.held_);
+  mapped_ = other.mapped_;
+  data_ = mapped_ ? other.data_ : held_.data();
+  size_ = other.size_;
+  other.mapped_ = false;
+  other.held_.clear();
+  other.data_ = nullptr;
+  other.size_ = 0;
+  return *this;
+}
+
+void SourceBytes::assign(std::vector<char>&& bytes) {
+  release();
+  held_ = std::move(bytes);
+  data_ = held_.data();
+  size_ = held_.size();
+}
+
+bool SourceBytes::map(int descriptor, std::size_t size) {
+#if defined(__unix__)
+  if (size == 0) return false;
+#if defined(MAP_POPULATE)
+  constexpr int Flags = MAP_PRIVATE | MAP_POPULATE;  // all pages at once, not one fault each
 #else
-  (void)data;
-  (void)size;
+  constexpr int Flags = MAP_PRIVATE;
 #endif
+  void* at = mmap(nullptr, size, PROT_READ, Flags, descriptor, 0);
+  if (at == MAP_FAILED) return false;
+  release();
+  data_ = static_cast<const char*>(at);
+  size_ = size;
+  mapped_ = true;
+  return true;
+#else
+  (void)descriptor;
+  (void)size;
+  return false;
+#endif
+}
+
+void SourceBytes::release() {
+#if defined(__unix__)
+  if (mapped_) munmap(const_cast<char*>(data_), size_);
+#endif
+  mapped_ = false;
+  held_.clear();
+  data_ = nullptr;
+  size_ = 0;
+}
+
+namespace {
+
+// A regular file of at least this size is mapped rather than read.
+constexpr std::size_t MapAtLeast = 1 << 20;
+
+// Reads what the stream still holds; false on a read error (a directory, for one).
+bool read_rest(std::FILE* file, std::vector<char>& bytes) {
+  try {
+    std::array<char, 64 * 1024> chunk;
+    for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file)) != 0;) {
+      bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return std::ferror(file) == 0;
 }
 
 }  // namespace
@@ -46,36 +109,24 @@ void advise_large_pages(char* data, std::size_t size) {
 bool load_source(const std::string& path, SourceText& out) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
-
-  // One block of the file's size, read in one piece, so that the source is held once and
-  // not in a growing copy; a file that grows while it is read is read to its end all the
-  // same. A read error (a directory, for one) fails the load.
-  std::vector<char> bytes;
-  bool read = true;
-  try {
-    std::error_code size_error;
-    const std::uintmax_t size = std::filesystem::file_size(path, size_error);
-    if (!size_error && size < bytes.max_size()) {
-      bytes.reserve(static_cast<std::size_t>(size));
-      advise_large_pages(bytes.data(), bytes.capacity());
-      bytes.resize(static_cast<std::size_t>(size));
-    }
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    bytes.resize(got);
-    std::array<char, 16 * 1024> chunk;
-    for (std::size_t more; (more = std::fread(chunk.data(), 1, chunk.size(), file)) != 0;) {
-      bytes.insert(bytes.end(), chunk.data(), chunk.data() + more);
-    }
-    read = std::ferror(file) == 0;
-  } catch (const std::bad_alloc&) {
-    read = false;
+  bool loaded = false;
+#if defined(__unix__)
+  // A large regular file is mapped; its size is taken from the open file itself.
+  struct stat status {};
+  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uintmax_t>(status.st_size) >= MapAtLeast &&
+      static_cast<std::uintmax_t>(status.st_size) <= SIZE_MAX) {
+    loaded = out.bytes.map(fileno(file), static_cast<std::size_t>(status.st_size));
+  }
+#endif
+  if (!loaded) {
+    std::vector<char> bytes;
+    loaded = read_rest(file, bytes);
+    if (loaded) out.bytes.assign(std::move(bytes));
   }
   std::fclose(file);
-  if (!read) return false;
-
-  out.bytes = std::move(bytes);
-  out.cursor = 0;
-  return true;
+  if (loaded) out.cursor = 0;
+  return loaded;
 }
 
 namespace {
