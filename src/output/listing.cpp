@@ -79,23 +79,15 @@ void append_slot_tabs(std::string& out, const Statement& statement) {
   out += statement.byte_count % 4 == 1 ? "\t\t" : "\t";
 }
 
-}  // namespace
+bool shows_bytes(const Statement& statement) {
+  return statement.byte_count != 0 && statement.kind != KindOrg && statement.kind != KindIncbin;
+}
 
-void append_listing_line(std::string& out, int line_index, const Statement& statement,
-                         bool tab_style, bool pad_comment, std::string_view line_end) {
+// The statement's first line, at most first_line_bound() bytes from `at`; returns its end.
+char* write_first_line(char* at, int line_index, const Statement& statement, bool tab_style,
+                       bool pad_comment, std::string_view line_end) {
   const Fields& f = statement.fields;
-  // The first line is put together in a local block: its length is bounded by the fields.
-  std::size_t bound =
-      128 + line_end.size() + f.label_text.size() + f.mnemonic_text.size() + f.comment_text.size();
-  for (int k = 1; k <= f.operand_count; ++k) bound += f.operand_text[k].size();
-  std::array<char, 1024> local;
-  std::string large;
-  char* begin = local.data();
-  if (bound > local.size()) {
-    large.resize(bound);
-    begin = large.data();
-  }
-  LineWriter w{begin};
+  LineWriter w{at};
 
   // "%05d:%04X  "
   w.decimal5(static_cast<long long>(line_index) + 1);
@@ -103,8 +95,7 @@ void append_listing_line(std::string& out, int line_index, const Statement& stat
   w.hex(statement.address, 4);
   w.put("  ");
 
-  const bool show_bytes =
-      statement.byte_count != 0 && statement.kind != KindOrg && statement.kind != KindIncbin;
+  const bool show_bytes = shows_bytes(statement);
   if (!show_bytes) {
     w.put(tab_style ? std::string_view("\t\t") : std::string_view("          "));
   } else {
@@ -161,9 +152,15 @@ void append_listing_line(std::string& out, int line_index, const Statement& stat
     w.put(f.comment_text);
   }
   w.put(line_end);
-  out.append(begin, w.p);
+  return w.p;
+}
 
-  std::uint32_t next = show_bytes ? 4 : statement.kind == KindIncbin ? 0 : statement.byte_count;
+// The lines after the first: the bytes beyond the first four, four to a line.
+void append_continuation_lines(std::string& out, const Statement& statement, bool tab_style,
+                               std::string_view line_end) {
+  std::uint32_t next = shows_bytes(statement)         ? 4
+                       : statement.kind == KindIncbin ? 0
+                                                      : statement.byte_count;
   for (; next < statement.byte_count; next += 4) {
     out += "            ";
     append_slots(out, statement, next, tab_style);
@@ -179,6 +176,26 @@ void append_listing_line(std::string& out, int line_index, const Statement& stat
     }
     out += line_end;
   }
+}
+
+}  // namespace
+
+std::size_t first_line_bound(const Statement& statement, std::string_view line_end) {
+  const Fields& f = statement.fields;
+  std::size_t bound =
+      128 + line_end.size() + f.label_text.size() + f.mnemonic_text.size() + f.comment_text.size();
+  for (int k = 1; k <= f.operand_count; ++k) bound += f.operand_text[k].size();
+  return bound;
+}
+
+void append_listing_line(std::string& out, int line_index, const Statement& statement,
+                         bool tab_style, bool pad_comment, std::string_view line_end) {
+  const std::size_t start = out.size();
+  out.resize(start + first_line_bound(statement, line_end));
+  char* end =
+      write_first_line(out.data() + start, line_index, statement, tab_style, pad_comment, line_end);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  append_continuation_lines(out, statement, tab_style, line_end);
 }
 
 std::string format_listing_line(int line_index, const Statement& statement, bool tab_style,
@@ -207,9 +224,14 @@ void Listing::write_listing_header() {
 
 void Listing::write_listing_line(int line_index, const Statement& statement, PassState& pass) {
   if (pass.nolist_active) return;  // a pending page eject stays pending
-  file_.write_dos_text_with([&](std::string& out) {
-    append_listing_line(out, line_index, statement, tab_listing_, true, "\r\n");
-  });
+  if (char* at = file_.reserve(first_line_bound(statement, "\r\n"))) {
+    file_.commit(write_first_line(at, line_index, statement, tab_listing_, true, "\r\n"));
+  }
+  if (statement.byte_count > 4) {
+    line_.clear();
+    append_continuation_lines(line_, statement, tab_listing_, "\r\n");
+    file_.write_dos_text(line_);
+  }
   if (console_echo) {
     line_.clear();
     append_listing_line(line_, line_index, statement, false, false);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,13 +25,10 @@ class OutputFile {
   void write_text(std::string_view text);
   // Text whose lines already end with CR LF, written as it is.
   void write_dos_text(std::string_view text);
-  // Lets `writer` append text whose lines end with CR LF straight to the pending text.
-  template <typename Writer>
-  void write_dos_text_with(Writer&& writer) {
-    if (file_ == nullptr) return;
-    writer(pending_);
-    if (pending_.size() >= BufferSize) flush();
-  }
+  // Room for `bound` bytes of text whose lines end with CR LF, to be written in place and
+  // handed back with commit(); null when the file is not open.
+  char* reserve(std::size_t bound);
+  void commit(const char* end);
   // Overwrites the beginning of the file with `text`, then goes on writing at the end.
   void rewrite_start(std::string_view text);
 
@@ -39,12 +38,16 @@ class OutputFile {
 
  private:
   void flush();
+  void append(const char* bytes, std::size_t count);
 
-  static constexpr std::size_t BufferSize = 64 * 1024;
+  static constexpr std::size_t BufferSize = 64 * 1024;  // handed to the file when this full
 
   std::FILE* file_ = nullptr;
   bool failed_ = false;
-  std::string pending_;  // converted text not yet handed to the file
+  // Converted text not yet handed to the file: `used_` bytes of a block of `capacity_`.
+  std::unique_ptr<char[]> pending_;
+  std::size_t used_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace hdas
