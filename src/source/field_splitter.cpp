@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstring>
 #include <tuple>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hdas {
 
@@ -30,6 +33,22 @@ constexpr std::array<bool, 256> byte_table(std::string_view members) {
 }
 constexpr std::array<bool, 256> IsRuleByte = byte_table(RuleBytes);
 constexpr std::array<bool, 256> IsParenKeeper = byte_table(ParenKeepers);
+
+// The position of the first byte from `at` on that is neither a space nor a tab, or `size`.
+std::size_t skip_blanks(const char* text, std::size_t at, std::size_t size) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  for (; at + 16 <= size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(block, space), _mm_cmpeq_epi8(block, tab));
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    if (others != 0) return at + static_cast<std::size_t>(__builtin_ctz(others));
+  }
+#endif
+  while (at < size && (text[at] == ' ' || text[at] == '\t')) ++at;
+  return at;
+}
 
 // Result of one step: Continue goes on with the next character, anything else ends the
 // walk with that result.
@@ -230,9 +249,7 @@ Error Splitter::run(std::string_view line) {
         step = white_space(c, true);
         // Outside quotes, white space right after white space changes nothing: the field
         // is then empty, or an operand (where it is dropped), or holds ",JR " already.
-        if (step == Continue && !quoted()) {
-          while (i + 1 < size && (text[i + 1] == ' ' || text[i + 1] == '\t')) ++i;
-        }
+        if (step == Continue && !quoted()) i = skip_blanks(text, i + 1, size) - 1;
         break;
       case ':':
         step = quoted() || depth_ != 0 ? store(c) : colon();

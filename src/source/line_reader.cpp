@@ -26,6 +26,8 @@ constexpr unsigned char Lf = 0x0A;
 constexpr unsigned char Cr = 0x0D;
 constexpr unsigned char CtrlZ = 0x1A;
 
+constexpr std::size_t PrefetchAhead = 1024;
+
 }  // namespace
 
 SourceBytes& SourceBytes::operator=(const SourceBytes& other) {
@@ -191,6 +193,9 @@ ReadResult read_source_line(SourceText& file, LineBuffer& line) {
   const std::size_t reads = std::min<std::size_t>(left, MaxLineReads);
   const char* start = file.bytes.data() + std::min(file.cursor, file.bytes.size());
   const auto* in = reinterpret_cast<const unsigned char*>(start);
+  // The lines ahead, while this one is split: the processor's own prefetching stops at the
+  // edge of a page, and a mapped file is made of small pages.
+  if (left > PrefetchAhead) __builtin_prefetch(start + PrefetchAhead);
   const std::size_t at = find_special(in, reads);
   if (at < reads) {
     const unsigned char byte = in[at];
