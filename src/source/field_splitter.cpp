@@ -50,6 +50,23 @@ std::size_t skip_blanks(const char* text, std::size_t at, std::size_t size) {
   return at;
 }
 
+// The position of the first NUL or LF in the text, or its size.
+std::size_t find_line_end(const char* text, std::size_t size) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  for (; at + 16 <= size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const int hits =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, nul)));
+    if (hits != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+#endif
+  while (at < size && text[at] != '\n' && text[at] != '\0') ++at;
+  return at;
+}
+
 // Result of one step: Continue goes on with the next character, anything else ends the
 // walk with that result.
 constexpr int Continue = -1;
@@ -139,13 +156,7 @@ int Splitter::start_field() {
 }
 
 void Splitter::copy_comment(std::string_view rest) {
-  std::size_t end = rest.size();
-  if (const void* nul = std::memchr(rest.data(), '\0', end)) {
-    end = static_cast<std::size_t>(static_cast<const char*>(nul) - rest.data());
-  }
-  if (const void* lf = std::memchr(rest.data(), '\n', end)) {
-    end = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data());
-  }
+  std::size_t end = find_line_end(rest.data(), rest.size());
   const std::size_t at = pos_ + 1;
   const std::size_t room = at < BufferSize ? BufferSize - at - 1 : 0;
   end = std::min(end, room);

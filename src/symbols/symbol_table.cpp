@@ -116,10 +116,11 @@ Error check_symbol_name(std::string_view name) {
 std::size_t copy_upper(std::string& destination, std::string_view source) {
   destination.clear();
   if (source.empty() || source.size() > MaxCopyLength) return 0;
-  destination.assign(source);
+  destination.resize(source.size());
   // Byte by byte, without regard to double-byte characters: a trail byte in a..z changes too.
-  for (char& c : destination) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  for (std::size_t k = 0; k < source.size(); ++k) {
+    const char c = source[k];
+    destination[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
   }
   return source.size();
 }
