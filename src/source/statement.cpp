@@ -164,7 +164,11 @@ Error process_statement(StatementContext& context, Statement& statement) {
   Fields& f = statement.fields;
 
   std::string& upper = statement.upper_mnemonic;
-  copy_upper(upper, f.mnemonic_text);
+  if (f.mnemonic_text.empty()) {
+    upper.clear();
+  } else {
+    copy_upper(upper, f.mnemonic_text);
+  }
   if (!f.mnemonic_text.empty()) {
     const std::uint16_t conditional = lookup_conditional(upper);
     if (conditional != CondNone) return conditional_directive(context, statement, conditional);

@@ -99,6 +99,7 @@ Error SymbolTable::find_symbol(std::string_view name, std::uint16_t& value, bool
 }
 
 void SymbolTable::clear() {
+  equ_deferred_ = false;
   slots_ = {};
   entries_.clear();
 }

@@ -39,6 +39,12 @@ class SymbolTable {
   Error find_symbol(std::string_view name, std::uint16_t& value, bool in_org,
                     std::uint8_t& address_flag);
 
+  // Set when the first pass leaves an EQU label undefined (its value was not known yet,
+  // or a command-line name stood in its place): only then has the second pass any EQU
+  // label to look up and define.
+  void defer_equ() { equ_deferred_ = true; }
+  bool equ_deferred() const { return equ_deferred_; }
+
   std::size_t symbol_count() const { return entries_.size(); }
   // Definition order.
   const std::deque<Symbol>& symbols() const { return entries_; }
@@ -53,6 +59,7 @@ class SymbolTable {
   // Each slot is empty (0) or holds the entry number + 1 in its low half and the name's
   // hash in its high half; the size is a power of two, at most three quarters full.
   std::vector<std::uint64_t> slots_;
+  bool equ_deferred_ = false;
 };
 
 // Ok for a name of 1 to 16 characters that starts with a letter, "@" or "_" and holds
