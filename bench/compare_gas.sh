@@ -2,7 +2,7 @@
 # Times hd61700-as and the GNU assembler side by side on generated sources of the same
 # shape: 1,000,000 lines with 100,000 EQU symbols, labels, comments, blank lines, a code
 # section that uses the symbols and (with --conditionals) skipped conditional blocks.
-# Each assembler writes its listing (`as --32 -al=LIST`). Prints the best of three runs
+# Each assembler writes its listing (`as --32 -al=LIST`). Prints the best of five runs
 # of each, their peak memory, and the ratio.
 #
 #   bench/compare_gas.sh [--instructions] [--conditionals] [--lines N] [--symbols N]
@@ -25,21 +25,27 @@ trap 'rm -rf "$work"' EXIT
 lines=$(wc -l <"$work/big.asm")
 source_bytes=$(stat -c %s "$work/big.asm")
 
-# Best elapsed seconds and the peak resident size (KiB) of three runs of a command.
+# Best elapsed seconds of five runs of a command (each from a clean directory) and the
+# largest peak resident size (KiB).
 measure() {
-  local best="" memory=0 run out seconds kib
-  for run in 1 2 3; do
+  local best="" memory=0 run start end seconds kib
+  for run in 1 2 3 4 5; do
     rm -f "$work"/big.lst "$work"/big.bas "$work"/big.glst "$work"/big.o
-    (cd "$work" && /usr/bin/time -o "$work/time" -f "%e %M" "$@" >/dev/null 2>&1)
-    out=$(tail -1 "$work/time")
-    seconds=${out% *}
-    kib=${out#* }
+    start=$(date +%s%N)
+    (cd "$work" && /usr/bin/time -o "$work/time" -f "%M" "$@" >/dev/null 2>&1)
+    end=$(date +%s%N)
+    seconds=$(awk "BEGIN { printf \"%.3f\", ($end - $start) / 1e9 }")
+    kib=$(tail -1 "$work/time")
     if [ -z "$best" ] || awk "BEGIN { exit !($seconds < $best) }"; then best=$seconds; fi
     [ "$kib" -gt "$memory" ] && memory=$kib
   done
   echo "$best $memory"
 }
 
+(cd "$work" && "$build/hd61700-as" big.asm >/dev/null) || {
+  echo "hd61700-as did not assemble the generated source" >&2
+  exit 1
+}
 read -r hdas_time hdas_kib < <(measure "$build/hd61700-as" big.asm)
 read -r gas_time gas_kib < <(measure as --32 -al=big.glst -o big.o big.s)
 
