@@ -283,7 +283,7 @@ std::string generate_full_program(std::size_t labels, Features features) {
   e.statement({}, "ORG", "&H0000");
   e.statement({}, "START", "L000000");
   constexpr std::size_t Memory = 0x10000;
-  constexpr std::size_t Reserve = 64;  // the last bytes are filled by one DS
+  const std::size_t Reserve = features.instructions ? 1024 : 64;
   std::size_t bytes = 0;
   std::size_t label = 0;
   std::size_t n = 0;
@@ -319,7 +319,9 @@ std::string generate_full_program(std::size_t labels, Features features) {
     ++n;
   }
   while (label < labels) e.label(name('L', label++));
-  e.statement({}, "DS", std::to_string(Memory - bytes));
+  // The data sizes are exact, so a DS fills the last bytes; the instruction sizes above are
+  // the templates' lengths as written down here, so a margin stays free.
+  if (!features.instructions) e.statement({}, "DS", std::to_string(Memory - bytes));
   return e.take();
 }
 

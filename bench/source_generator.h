@@ -32,9 +32,9 @@ struct LargeSource {
 };
 std::string generate_large_source(const LargeSource& spec, Flavour flavour = Flavour::Hd61700);
 
-// A program that fills 64 KiB: instructions of every family (or data without them),
-// `labels` labels, forward and backward jumps and references, data; meant to be
-// assembled with relocation.
+// A program that fills 64 KiB (63 KiB with instructions): instructions of every family
+// (or data without them), `labels` labels, JR jumps back, JP and CAL jumps both ways,
+// references and data; meant to be assembled with relocation.
 std::string generate_full_program(std::size_t labels, Features features);
 
 // `labels` distinct labels with references to them: label lines, data lines and EQU lines
