@@ -159,20 +159,33 @@ ReadResult read_slowly(SourceText& file, LineBuffer& line, const unsigned char* 
 }
 
 // Position of the first LF, CR, 0x1A or NUL among the first `count` bytes, or `count`.
+#if defined(__SSE2__)
+// One bit per byte of the 16 at `in` that is LF, CR, 0x1A or NUL.
+unsigned special_bits(const unsigned char* in) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i hits =
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(Lf))),
+                                _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(Cr)))),
+                   _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(CtrlZ))),
+                                _mm_cmpeq_epi8(block, _mm_setzero_si128())));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
 std::size_t find_special(const unsigned char* in, std::size_t count) {
   std::size_t k = 0;
 #if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8(static_cast<char>(Lf));
-  const __m128i cr = _mm_set1_epi8(static_cast<char>(Cr));
-  const __m128i ctrl_z = _mm_set1_epi8(static_cast<char>(CtrlZ));
-  const __m128i nul = _mm_setzero_si128();
+  // Most lines end within 64 bytes: one test for all of them, whatever their length.
+  if (count >= 64) {
+    const std::uint64_t bits = special_bits(in) | std::uint64_t{special_bits(in + 16)} << 16 |
+                               std::uint64_t{special_bits(in + 32)} << 32 |
+                               std::uint64_t{special_bits(in + 48)} << 48;
+    if (bits != 0) return static_cast<std::size_t>(__builtin_ctzll(bits));
+    k = 64;
+  }
   for (; k + 16 <= count; k += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
-                     _mm_or_si128(_mm_cmpeq_epi8(block, ctrl_z), _mm_cmpeq_epi8(block, nul)));
-    const int mask = _mm_movemask_epi8(hits);
-    if (mask != 0) return k + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    const unsigned bits = special_bits(in + k);
+    if (bits != 0) return k + static_cast<std::size_t>(__builtin_ctz(bits));
   }
 #endif
   for (; k < count; ++k) {
