@@ -37,13 +37,31 @@ struct LineWriter {
       put(text);
       return;
     }
+    // Two digits at a time, from the right.
+    constexpr char Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[10];
-    int count = 0;
-    for (auto n = static_cast<std::uint32_t>(value); count == 0 || n != 0; n /= 10) {
-      digits[count++] = static_cast<char>('0' + n % 10);
+    char* const end = digits + sizeof digits;
+    char* d = end;
+    auto n = static_cast<std::uint32_t>(value);
+    while (n >= 100) {
+      const std::uint32_t pair = n % 100;
+      n /= 100;
+      d -= 2;
+      std::memcpy(d, Pairs + 2 * pair, 2);
     }
+    if (n >= 10) {
+      d -= 2;
+      std::memcpy(d, Pairs + 2 * n, 2);
+    } else {
+      *--d = static_cast<char>('0' + n);
+    }
+    const std::size_t count = static_cast<std::size_t>(end - d);
     if (count < 5) fill('0', 5 - count);
-    while (count > 0) *p++ = digits[--count];
+    std::memcpy(p, d, count);
+    p += count;
   }
   // "%0<digits>X" of a value that fits the digits
   void hex(unsigned value, int digits) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 #if defined(__SSE2__)
@@ -63,6 +65,22 @@ std::size_t find_line_end(const char* text, std::size_t size) {
     if (hits != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
   }
 #endif
+  // Eight bytes at a time: the lowest byte that is zero in the word, or in the word XOR
+  // eight LFs, marks the first NUL or LF (bits above it may be false alarms).
+  constexpr std::uint64_t Ones = 0x0101010101010101u;
+  constexpr std::uint64_t Highs = 0x8080808080808080u;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, sizeof word);
+    const std::uint64_t lfs = word ^ (Ones * '\n');
+    const std::uint64_t hits = ((word - Ones) & ~word & Highs) | ((lfs - Ones) & ~lfs & Highs);
+    if (hits != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return at + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
+      }
+      break;  // the byte loop below finds it
+    }
+  }
   while (at < size && text[at] != '\n' && text[at] != '\0') ++at;
   return at;
 }
