@@ -204,10 +204,12 @@ int main(int argc, char** argv) {
   const Row b = run_source(dir, "1000000 lines, 10000 symbols",
                            hdas::bench::generate_large_source(lines_large), {}, repeats);
   print_growth("lines", a, b, 10);
+  // As many labels as fit 64 KiB of data, and a tenth of them; the small run is timed
+  // more often, its time being short.
   const Row c =
-      run_source(dir, "10000 labels", hdas::bench::generate_labels_source(10'000), {}, repeats);
+      run_source(dir, "13000 labels", hdas::bench::generate_labels_source(13'000), {}, 3 * repeats);
   const Row d =
-      run_source(dir, "100000 labels", hdas::bench::generate_labels_source(100'000), {}, repeats);
+      run_source(dir, "130000 labels", hdas::bench::generate_labels_source(130'000), {}, repeats);
   print_growth("symbols", c, d, 10);
 
   fs::remove_all(dir);
