@@ -1,38 +1,217 @@
-// Whole assembler runs on generated sources of growing size. The cost per label must stay
-// flat: symbol definitions and look-ups may not walk the table.
+// Whole assemblies of generated, realistic sources: lines per second and peak memory of
+// each, and the growth of the time with the number of lines and of symbols.
+//
+//   hdas_bench [--quick]
+//
+// Each run happens in a child process of its own (forked, the assembler called
+// in-process), so that its peak resident memory is measured alone. A run that the
+// assembler refuses because the source needs what it does not have yet (instructions,
+// conditional blocks, include files) is reported as skipped.
 
-#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "driver/assembler.h"
 #include "source_generator.h"
 
 namespace {
 
-void BM_AssembleLabels(benchmark::State& state) {
-  const auto labels = static_cast<std::size_t>(state.range(0));
-  const auto dir = std::filesystem::temp_directory_path() / "hdas-bench";
-  std::filesystem::create_directories(dir);
-  const auto source = dir / "labels.asm";
-  { std::ofstream(source, std::ios::binary) << hdas::bench::generate_source(labels); }
-  hdas::Options options;
-  options.source_name = source.string();
-  std::FILE* console = std::fopen("/dev/null", "w");
-  for (auto _ : state) {
-    const int status = hdas::assemble_file(options, {}, console);
-    if (status != 0) state.SkipWithError("the generated source did not assemble");
+namespace fs = std::filesystem;
+using hdas::bench::Features;
+
+struct Measured {
+  int status = -1;
+  double seconds = 0;
+  long peak_kib = 0;
+};
+
+struct Report {
+  double seconds;
+  long baseline_kib;
+};
+
+long resident_kib() {
+  long pages = 0;
+  long resident = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
   }
-  std::fclose(console);
-  state.SetComplexityN(state.range(0));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  std::filesystem::remove_all(dir);
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Assembles `source` in a child process; the best time of `repeats` runs and the largest
+// peak memory.
+Measured assemble(const fs::path& source, const hdas::Options& base, int repeats) {
+  Measured best;
+  for (int run = 0; run < repeats; ++run) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return best;
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipe_ends[0]);
+      hdas::Options options = base;
+      options.source_name = source.string();
+      std::FILE* console = std::fopen("/dev/null", "w");
+      // What the process holds before the run (program, libraries, the parent's pages)
+      // is not the run's: the peak is counted above it.
+      Report report{0, resident_kib()};
+      const auto start = std::chrono::steady_clock::now();
+      const int status = hdas::assemble_file(options, {}, console);
+      report.seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const ssize_t written = write(pipe_ends[1], &report, sizeof report);
+      _exit(written == sizeof report ? status : 255);
+    }
+    close(pipe_ends[1]);
+    Report report{};
+    const ssize_t got = read(pipe_ends[0], &report, sizeof report);
+    close(pipe_ends[0]);
+    int wait_status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &wait_status, 0, &usage) != child || got != sizeof report) {
+      return best;
+    }
+    const int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    if (run == 0 || report.seconds < best.seconds) best.seconds = report.seconds;
+    best.peak_kib = std::max(best.peak_kib, usage.ru_maxrss - report.baseline_kib);
+    best.status = status;
+    if (status != 0) break;
+  }
+  return best;
+}
+
+std::size_t count_lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// What the assembler accepts today, found by assembling one line of each.
+Features probe_features(const fs::path& dir) {
+  const auto accepts = [&](const std::string& source) {
+    write_file(dir / "probe.asm", source);
+    return assemble(dir / "probe.asm", {}, 1).status == 0;
+  };
+  Features features;
+  features.instructions = accepts(" ORG 0\n NOP\n");
+  features.conditionals = accepts(" ORG 0\n#IF 0\n#ENDIF\n");
+  return features;
+}
+
+struct Row {
+  std::string name;
+  std::size_t lines;
+  std::uintmax_t source_bytes;
+  Measured run;
+};
+
+void print_row(const Row& row) {
+  if (row.run.status != 0) {
+    std::printf("%-44s %9zu lines   skipped (status %d: needs what the assembler lacks)\n",
+                row.name.c_str(), row.lines, row.run.status);
+    return;
+  }
+  const double limit_kib = (2.0 * static_cast<double>(row.source_bytes) + 1024 * 1024) / 1024;
+  std::printf("%-44s %9zu lines %8.3f s %11.0f lines/s %8ld KiB peak (limit %.0f KiB%s)\n",
+              row.name.c_str(), row.lines, row.run.seconds,
+              static_cast<double>(row.lines) / row.run.seconds, row.run.peak_kib, limit_kib,
+              static_cast<double>(row.run.peak_kib) <= limit_kib ? "" : ", OVER");
+  std::fflush(stdout);
+}
+
+Row run_source(const fs::path& dir, const std::string& name, std::string text,
+               const hdas::Options& options, int repeats) {
+  const fs::path path = dir / "bench.asm";
+  write_file(path, text);
+  Row row{name, count_lines(text), fs::file_size(path), {}};
+  text = std::string();
+  malloc_trim(0);  // the generated text is gone; the child starts from a small heap
+  row.run = assemble(path, options, repeats);
+  print_row(row);
+  return row;
+}
+
+void print_growth(const char* what, const Row& small, const Row& large, double factor) {
+  if (small.run.status != 0 || large.run.status != 0) return;
+  const double growth = large.run.seconds / small.run.seconds;
+  std::printf("  %s x%.0f: time x%.2f (at most x%.1f allowed)%s\n", what, factor, growth,
+              factor * 1.1, growth <= factor * 1.1 ? "" : "  OVER");
 }
 
 }  // namespace
 
-BENCHMARK(BM_AssembleLabels)->RangeMultiplier(4)->Range(1 << 10, 1 << 17)->Complexity();
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::string_view(argv[1]) == "--quick";
+  const int repeats = quick ? 1 : 3;
+  const fs::path dir = fs::temp_directory_path() / ("hdas-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
 
-BENCHMARK_MAIN();
+  const Features features = probe_features(dir);
+  std::printf("peak: resident memory the run added to the process; limit: 2 x source + 1 MiB\n");
+  std::printf("instructions: %s, conditional blocks: %s\n\n", features.instructions ? "on" : "off",
+              features.conditionals ? "on" : "off");
+
+  hdas::Options relocated;
+  relocated.relocation = true;
+  run_source(dir, "64 KiB program, 10000 labels, /r",
+             hdas::bench::generate_full_program(10'000, features), relocated, repeats);
+  run_source(dir, "100000 labels with references", hdas::bench::generate_labels_source(100'000), {},
+             repeats);
+
+  hdas::bench::LargeSource spec;
+  spec.features = features;
+  const Row million = run_source(dir, "1000000 lines, 100000 EQU symbols",
+                                 hdas::bench::generate_large_source(spec), {}, repeats);
+
+  const fs::path includes = dir / "includes";
+  {
+    Row row{"255 nested include files", 0, 0, {}};
+    const fs::path main = hdas::bench::write_nested_includes(includes, 255);
+    for (const auto& entry : fs::directory_iterator(includes)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      row.lines += static_cast<std::size_t>(
+          std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+      row.source_bytes += entry.file_size();
+    }
+    row.run = assemble(main, {}, repeats);
+    print_row(row);
+  }
+
+  // Growth: ten times the lines at the same symbols, ten times the symbols at the same lines.
+  std::printf("\n");
+  hdas::bench::LargeSource lines_small;
+  lines_small.lines = 100'000;
+  lines_small.equ_symbols = 10'000;
+  lines_small.features = features;
+  hdas::bench::LargeSource lines_large = lines_small;
+  lines_large.lines = 1'000'000;
+  const Row a = run_source(dir, "100000 lines, 10000 symbols",
+                           hdas::bench::generate_large_source(lines_small), {}, repeats);
+  const Row b = run_source(dir, "1000000 lines, 10000 symbols",
+                           hdas::bench::generate_large_source(lines_large), {}, repeats);
+  print_growth("lines", a, b, 10);
+  // As many labels as fit 64 KiB of data, and a tenth of them; the small run is timed
+  // more often, its time being short.
+  const Row c =
+      run_source(dir, "13000 labels", hdas::bench::generate_labels_source(13'000), {}, 3 * repeats);
+  const Row d =
+      run_source(dir, "130000 labels", hdas::bench::generate_labels_source(130'000), {}, repeats);
+  print_growth("symbols", c, d, 10);
+
+  fs::remove_all(dir);
+  return 0;
+}

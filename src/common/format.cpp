@@ -24,4 +24,53 @@ void append_format(std::string& out, const char* format, ...) {
   va_end(again);
 }
 
+namespace {
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
+void append_decimal(std::string& out, long long value, int width) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  if (value >= 0 && value <= 0xFFFFFFFF) {
+    // The common case in 32 bits, which divides faster.
+    auto small = static_cast<std::uint32_t>(value);
+    do {
+      *--p = static_cast<char>('0' + small % 10);
+      small /= 10;
+    } while (small != 0);
+  } else {
+    // Through the unsigned magnitude, so that the most negative value is no overflow.
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+  }
+  const long long used = (end - p) + (value < 0 ? 1 : 0);
+  if (value < 0) out += '-';
+  if (used < width) out.append(static_cast<std::size_t>(width - used), '0');
+  out.append(p, end);
+}
+
+void append_hex(std::string& out, std::uint32_t value, int digits) {
+  char text[16];
+  char* const end = text + sizeof text;
+  char* p = end;
+  do {
+    *--p = HexDigits[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  while (end - p < digits && p > text) *--p = '0';
+  out.append(p, end);
+}
+
+void append_left(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
 }  // namespace hdas

@@ -1,10 +1,25 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace hdas {
 
 // Appends printf-style formatted text to `out`.
 void append_format(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The fast forms of the conversions that the listing uses per line; each writes exactly
+// what the printf conversion named beside it writes.
+
+// "%0<width>d" (a negative value keeps its sign inside the width, as printf does).
+void append_decimal(std::string& out, long long value, int width);
+
+// "%0<digits>X": capital hexadecimal digits, at least `digits` of them.
+void append_hex(std::string& out, std::uint32_t value, int digits);
+
+// "%-<width>s": the text, then spaces up to `width` columns; a longer text is written whole.
+void append_left(std::string& out, std::string_view text, std::size_t width);
 
 }  // namespace hdas

@@ -1,6 +1,8 @@
 #include "output/listing.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 
 #include "common/banner.h"
@@ -10,13 +12,64 @@
 namespace hdas {
 namespace {
 
-constexpr int LabelColumnWidth = 13;
-constexpr int MnemonicColumnWidth = 8;
+constexpr std::size_t LabelColumnWidth = 13;
+constexpr std::size_t MnemonicColumnWidth = 8;
+constexpr std::size_t MapChunk = 64 * 1024;  // the map is written in pieces of about this size
 
-void pad_to(std::string& out, std::size_t field_start, std::size_t width) {
-  const std::size_t used = out.size() - field_start;
-  if (used < width) out.append(width - used, ' ');
-}
+// Writes into a block the caller has sized for the whole line.
+struct LineWriter {
+  char* p;
+
+  void put(char c) { *p++ = c; }
+  void put(std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+  }
+  void fill(char c, std::size_t count) {
+    std::memset(p, c, count);
+    p += count;
+  }
+  // "%05d"
+  void decimal5(long long value) {
+    if (value < 0 || value > 0xFFFFFFFF) {
+      std::string text;
+      append_decimal(text, value, 5);
+      put(text);
+      return;
+    }
+    // Two digits at a time, from the right.
+    constexpr char Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char digits[10];
+    char* const end = digits + sizeof digits;
+    char* d = end;
+    auto n = static_cast<std::uint32_t>(value);
+    while (n >= 100) {
+      const std::uint32_t pair = n % 100;
+      n /= 100;
+      d -= 2;
+      std::memcpy(d, Pairs + 2 * pair, 2);
+    }
+    if (n >= 10) {
+      d -= 2;
+      std::memcpy(d, Pairs + 2 * n, 2);
+    } else {
+      *--d = static_cast<char>('0' + n);
+    }
+    const std::size_t count = static_cast<std::size_t>(end - d);
+    if (count < 5) fill('0', 5 - count);
+    std::memcpy(p, d, count);
+    p += count;
+  }
+  // "%0<digits>X" of a value that fits the digits
+  void hex(unsigned value, int digits) {
+    constexpr char Hex[] = "0123456789ABCDEF";
+    for (int k = digits - 1; k >= 0; --k, value >>= 4) p[k] = Hex[value & 0xF];
+    p += digits;
+  }
+};
 
 std::uint8_t byte_at(const Statement& statement, std::uint32_t n) {
   if (statement.kind == KindDs) return 0;  // reserved bytes are shown as 00
@@ -33,7 +86,7 @@ void append_slots(std::string& out, const Statement& statement, std::uint32_t fi
                   bool tab_style) {
   for (std::uint32_t n = first; n < first + 4; ++n) {
     if (n < statement.byte_count) {
-      append_format(out, "%02X", byte_at(statement, n));
+      append_hex(out, byte_at(statement, n), 2);  // "%02X"
     } else if (!tab_style) {
       out += "  ";
     }
@@ -44,68 +97,88 @@ void append_slot_tabs(std::string& out, const Statement& statement) {
   out += statement.byte_count % 4 == 1 ? "\t\t" : "\t";
 }
 
-}  // namespace
+bool shows_bytes(const Statement& statement) {
+  return statement.byte_count != 0 && statement.kind != KindOrg && statement.kind != KindIncbin;
+}
 
-std::string format_listing_line(int line_index, const Statement& statement, bool tab_style,
-                                bool pad_comment) {
+// The statement's first line, at most first_line_bound() bytes from `at`; returns its end.
+char* write_first_line(char* at, int line_index, const Statement& statement, bool tab_style,
+                       bool pad_comment, std::string_view line_end) {
   const Fields& f = statement.fields;
-  std::string out;
-  append_format(out, "%05d:%04X  ", line_index + 1, static_cast<unsigned>(statement.address));
+  LineWriter w{at};
 
-  const bool show_bytes =
-      statement.byte_count != 0 && statement.kind != KindOrg && statement.kind != KindIncbin;
+  // "%05d:%04X  "
+  w.decimal5(static_cast<long long>(line_index) + 1);
+  w.put(':');
+  w.hex(statement.address, 4);
+  w.put("  ");
+
+  const bool show_bytes = shows_bytes(statement);
   if (!show_bytes) {
-    out += tab_style ? "\t\t" : "          ";
+    w.put(tab_style ? std::string_view("\t\t") : std::string_view("          "));
   } else {
-    append_slots(out, statement, 0, tab_style);
+    for (std::uint32_t n = 0; n < 4; ++n) {
+      if (n < statement.byte_count) {
+        w.hex(byte_at(statement, n), 2);  // "%02X"
+      } else if (!tab_style) {
+        w.put("  ");
+      }
+    }
     if (tab_style) {
-      append_slot_tabs(out, statement);
+      w.put(statement.byte_count % 4 == 1 ? std::string_view("\t\t") : std::string_view("\t"));
     } else {
-      out += "  ";
+      w.put("  ");
     }
   }
 
   const bool has_mnemonic = !f.mnemonic_text.empty();
   if (f.has_label) {
-    const std::size_t start = out.size();
-    out += f.label_text;
-    out += ':';
+    w.put(f.label_text);
+    w.put(':');
+    const std::size_t used = f.label_text.size() + 1;
     if (!tab_style) {
-      pad_to(out, start, LabelColumnWidth);
-    } else if (out.size() - start < 8) {
-      out += '\t';
+      if (used < LabelColumnWidth) w.fill(' ', LabelColumnWidth - used);
+    } else if (used < 8) {
+      w.put('\t');
     }
   } else if (has_mnemonic) {
-    out += tab_style ? std::string_view("\t") : std::string_view("             ");
+    w.put(tab_style ? std::string_view("\t") : std::string_view("             "));
   }
 
   if (has_mnemonic) {
-    const std::size_t start = out.size();
-    out += f.mnemonic_text;
+    w.put(f.mnemonic_text);
+    const std::size_t used = f.mnemonic_text.size();
     if (!tab_style) {
-      pad_to(out, start, MnemonicColumnWidth);
-    } else if (f.mnemonic_text.size() < 8) {
-      out += '\t';
+      if (used < MnemonicColumnWidth) w.fill(' ', MnemonicColumnWidth - used);
+    } else if (used < 8) {
+      w.put('\t');
     }
   }
 
   std::size_t width = has_mnemonic ? 8 : 0;
   for (int k = 1; k <= f.operand_count; ++k) {
-    out += f.operand_text[k];
+    w.put(f.operand_text[k]);
     width += f.operand_text[k].size();
   }
 
   if (!f.comment_text.empty()) {
     // The comment lines up in column 66 behind a mnemonic and short operands.
     if (pad_comment && width != 0) {
-      if (!tab_style && width <= 30) out.append(30 - width, ' ');
-      if (tab_style && width <= 31) out.append(4 - width / 8, '\t');
+      if (!tab_style && width <= 30) w.fill(' ', 30 - width);
+      if (tab_style && width <= 31) w.fill('\t', 4 - width / 8);
     }
-    out += f.comment_text;
+    w.put(f.comment_text);
   }
-  out += '\n';
+  w.put(line_end);
+  return w.p;
+}
 
-  std::uint32_t next = show_bytes ? 4 : statement.kind == KindIncbin ? 0 : statement.byte_count;
+// The lines after the first: the bytes beyond the first four, four to a line.
+void append_continuation_lines(std::string& out, const Statement& statement, bool tab_style,
+                               std::string_view line_end) {
+  std::uint32_t next = shows_bytes(statement)         ? 4
+                       : statement.kind == KindIncbin ? 0
+                                                      : statement.byte_count;
   for (; next < statement.byte_count; next += 4) {
     out += "            ";
     append_slots(out, statement, next, tab_style);
@@ -115,11 +188,38 @@ std::string format_listing_line(int line_index, const Statement& statement, bool
       const std::uint32_t last = std::min(next + 4, statement.byte_count);
       for (std::uint32_t n = next; n < last; ++n) {
         if (n != next) out += ',';
-        append_format(out, "&H%02X", byte_at(statement, n));
+        out += "&H";
+        append_hex(out, byte_at(statement, n), 2);  // "&H%02X"
       }
     }
-    out += '\n';
+    out += line_end;
   }
+}
+
+}  // namespace
+
+std::size_t first_line_bound(const Statement& statement, std::string_view line_end) {
+  const Fields& f = statement.fields;
+  std::size_t bound =
+      128 + line_end.size() + f.label_text.size() + f.mnemonic_text.size() + f.comment_text.size();
+  for (int k = 1; k <= f.operand_count; ++k) bound += f.operand_text[k].size();
+  return bound;
+}
+
+void append_listing_line(std::string& out, int line_index, const Statement& statement,
+                         bool tab_style, bool pad_comment, std::string_view line_end) {
+  const std::size_t start = out.size();
+  out.resize(start + first_line_bound(statement, line_end));
+  char* end =
+      write_first_line(out.data() + start, line_index, statement, tab_style, pad_comment, line_end);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  append_continuation_lines(out, statement, tab_style, line_end);
+}
+
+std::string format_listing_line(int line_index, const Statement& statement, bool tab_style,
+                                bool pad_comment) {
+  std::string out;
+  append_listing_line(out, line_index, statement, tab_style, pad_comment);
   return out;
 }
 
@@ -142,10 +242,18 @@ void Listing::write_listing_header() {
 
 void Listing::write_listing_line(int line_index, const Statement& statement, PassState& pass) {
   if (pass.nolist_active) return;  // a pending page eject stays pending
-  file_.write_text(format_listing_line(line_index, statement, tab_listing_, true));
+  if (char* at = file_.reserve(first_line_bound(statement, "\r\n"))) {
+    file_.commit(write_first_line(at, line_index, statement, tab_listing_, true, "\r\n"));
+  }
+  if (statement.byte_count > 4) {
+    line_.clear();
+    append_continuation_lines(line_, statement, tab_listing_, "\r\n");
+    file_.write_dos_text(line_);
+  }
   if (console_echo) {
-    const std::string echo = format_listing_line(line_index, statement, false, false);
-    std::fwrite(echo.data(), 1, echo.size(), console_);
+    line_.clear();
+    append_listing_line(line_, line_index, statement, false, false);
+    std::fwrite(line_.data(), 1, line_.size(), console_);
   }
   if (pass.eject_pending) {
     file_.write_text("\f");
@@ -177,10 +285,20 @@ void Listing::write_listing_end(const SymbolTable& symbols, std::uint16_t start_
     map += "-------------------------------------------------------------------\n";
     bool odd = false;
     for (const Symbol& symbol : symbols.symbols()) {
-      const char* marker = symbol.kind == SymbolKind::Address ? "A" : " ";
-      append_format(map, odd ? " %-16s:   %04Xh      %s\n" : " %-16s:   %04Xh     %s |",
-                    symbol.name.c_str(), static_cast<unsigned>(symbol.value), marker);
+      // " %-16s:   %04Xh     %s |" for an even-numbered symbol, " %-16s:   %04Xh      %s\n"
+      // for an odd-numbered one.
+      map += ' ';
+      append_left(map, symbol.name, 16);
+      map += ":   ";
+      append_hex(map, symbol.value, 4);
+      map += odd ? "h      " : "h     ";
+      map += symbol.kind == SymbolKind::Address ? 'A' : ' ';
+      map += odd ? "\n" : " |";
       odd = !odd;
+      if (map.size() >= MapChunk) {
+        file_.write_text(map);
+        map.clear();
+      }
     }
     if (odd) map += '\n';
     file_.write_text(map);

@@ -40,11 +40,17 @@ class Listing {
   std::FILE* console_;
   bool tab_listing_;
   std::string source_name_;
+  std::string line_;  // reused for every statement
 };
 
 // The text of a statement's listing lines, each ending with "\n". `pad_comment` lines the
 // comment up (the console echo does not).
 std::string format_listing_line(int line_index, const Statement& statement, bool tab_style,
                                 bool pad_comment);
+// The most the first line of a statement's listing lines can take, with its line end.
+std::size_t first_line_bound(const Statement& statement, std::string_view line_end);
+// The same text appended to `out`, each line ended by `line_end`.
+void append_listing_line(std::string& out, int line_index, const Statement& statement,
+                         bool tab_style, bool pad_comment, std::string_view line_end = "\n");
 
 }  // namespace hdas

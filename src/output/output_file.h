@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace hdas {
 
 // An output file in the DOS text layout: every "\n" written becomes CR LF and no other
-// byte changes. Every write is checked; close() tells whether all of them succeeded.
+// byte changes. Text is collected in a buffer of its own and handed to the file in large
+// blocks. Every write is checked; close() tells whether all of them succeeded.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -20,8 +23,14 @@ class OutputFile {
   bool is_open() const { return file_ != nullptr; }
 
   void write_text(std::string_view text);
-  // Writes the bytes unchanged (no line-end translation).
-  void write_binary(std::string_view bytes) { write_bytes(bytes); }
+  // Bytes written as they are, with no line-end translation: text whose lines already
+  // end with CR LF, or binary data.
+  void write_dos_text(std::string_view text);
+  void write_binary(std::string_view bytes) { write_dos_text(bytes); }
+  // Room for `bound` bytes of text whose lines end with CR LF, to be written in place and
+  // handed back with commit(); null when the file is not open.
+  char* reserve(std::size_t bound);
+  void commit(const char* end);
   // Overwrites the beginning of the file with `text`, then goes on writing at the end.
   void rewrite_start(std::string_view text);
 
@@ -30,10 +39,17 @@ class OutputFile {
   bool close();
 
  private:
-  void write_bytes(std::string_view bytes);
+  void flush();
+  void append(const char* bytes, std::size_t count);
+
+  static constexpr std::size_t BufferSize = 64 * 1024;  // handed to the file when this full
 
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  // Converted text not yet handed to the file: `used_` bytes of a block of `capacity_`.
+  std::unique_ptr<char[]> pending_;
+  std::size_t used_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace hdas

@@ -185,19 +185,27 @@ Error equ_pass1(StatementContext& context, Statement& statement) {
   if (statement.fields.operand_count != 1) return IllegalOperand;
   Evaluated v;
   if (const Error e = evaluate(context, statement, operand(statement, 1), v); e != Ok) return e;
-  if (v.kind == ExprKind::Undefined) return Ok;  // defined in pass 2
+  if (v.kind == ExprKind::Undefined) {
+    context.symbols.defer_equ();  // defined in pass 2
+    return Ok;
+  }
   if (!context.set_symbols.empty()) {
     bool is_set_name = false;
     const Error e =
         resolve_set_alias(context.set_symbols, context.symbols, label, v.value, is_set_name);
     if (e != Ok) return e;
-    if (is_set_name) return Ok;  // the command-line value stands
+    if (is_set_name) {
+      context.symbols.defer_equ();  // the command-line value stands (if it has one yet)
+      return Ok;
+    }
   }
   return context.symbols.define_symbol(label, v.value,
                                        v.address_flag ? SymbolKind::Address : SymbolKind::Value);
 }
 
 Error equ_pass2(StatementContext& context, Statement& statement) {
+  // Every EQU label of a first pass that deferred none is defined already.
+  if (!context.symbols.equ_deferred()) return Ok;
   const std::string_view label = statement.fields.label_text;
   std::uint16_t existing = 0;
   std::uint8_t unused_flag = 0;

@@ -1,8 +1,15 @@
 #include "source/field_splitter.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
-#include <optional>
+#include <cstdint>
+#include <cstring>
+#include <tuple>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hdas {
 
@@ -11,163 +18,254 @@ namespace {
 constexpr std::size_t MaxLabelLength = 16;
 constexpr std::size_t MaxFieldLength = 256;  // a field reaching this length is an error
 
+// The full-width space is 0x81 0x40; its lead byte is one of the rule bytes below.
+constexpr unsigned char FullWidthTrail = 0x40;
+
 // A "(" right after one of these stays inside the operand (an index expression or a
 // nested parenthesis); after anything else it starts a new operand.
 constexpr std::string_view ParenKeepers = "!+-*/#|^%=<>,($&";
 
-constexpr unsigned char FullWidthLead = 0x81;
-constexpr unsigned char FullWidthTrail = 0x40;
+// Bytes that a rule of the walk looks at; every other byte is stored as it is.
+constexpr std::string_view RuleBytes("\0\n;: \t,$&+-\"'()\x81", 16);
+
+constexpr std::array<bool, 256> byte_table(std::string_view members) {
+  std::array<bool, 256> table{};
+  for (const char c : members) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}
+constexpr std::array<bool, 256> IsRuleByte = byte_table(RuleBytes);
+constexpr std::array<bool, 256> IsParenKeeper = byte_table(ParenKeepers);
+
+// The position of the first byte from `at` on that is neither a space nor a tab, or `size`.
+std::size_t skip_blanks(const char* text, std::size_t at, std::size_t size) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  for (; at + 16 <= size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(block, space), _mm_cmpeq_epi8(block, tab));
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    if (others != 0) return at + static_cast<std::size_t>(__builtin_ctz(others));
+  }
+#endif
+  while (at < size && (text[at] == ' ' || text[at] == '\t')) ++at;
+  return at;
+}
+
+// The position of the first NUL or LF in the text, or its size.
+std::size_t find_line_end(const char* text, std::size_t size) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  for (; at + 16 <= size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const int hits =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, nul)));
+    if (hits != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+#endif
+  // Eight bytes at a time: the lowest byte that is zero in the word, or in the word XOR
+  // eight LFs, marks the first NUL or LF (bits above it may be false alarms).
+  constexpr std::uint64_t Ones = 0x0101010101010101u;
+  constexpr std::uint64_t Highs = 0x8080808080808080u;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, sizeof word);
+    const std::uint64_t lfs = word ^ (Ones * '\n');
+    const std::uint64_t hits = ((word - Ones) & ~word & Highs) | ((lfs - Ones) & ~lfs & Highs);
+    if (hits != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return at + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
+      }
+      break;  // the byte loop below finds it
+    }
+  }
+  while (at < size && text[at] != '\n' && text[at] != '\0') ++at;
+  return at;
+}
+
+// Result of one step: Continue goes on with the next character, anything else ends the
+// walk with that result.
+constexpr int Continue = -1;
 
 // One walk over one line. Each field is stored in field_buffer followed by a NUL, the
-// next field right after that NUL. A step returns nothing to go on, or the result that
-// ends the walk.
+// next field right after that NUL. The pointer slot of a field is filled when the field
+// is left (a new field starts, or the walk ends), so a stored character costs one write.
 class Splitter {
  public:
-  explicit Splitter(Fields& fields) : f_(fields) {}
+  explicit Splitter(Fields& fields) : f_(fields), buffer_(fields.field_buffer.data()) {}
 
   Error run(std::string_view line);
   void finish();
 
  private:
-  using Step = std::optional<Error>;
+  static constexpr std::size_t BufferSize = std::tuple_size_v<decltype(Fields::field_buffer)>;
 
-  char* buffer() { return f_.field_buffer.data(); }
-  std::string_view current() { return {buffer() + start_, length_}; }
+  std::size_t length() const { return pos_ - start_; }
+  std::string_view current() const { return {buffer_ + start_, length()}; }
   std::string_view& slot() { return index_ == 0 ? f_.mnemonic_text : f_.operand_text[index_]; }
   bool quoted() const { return in_double_ || in_single_; }
-  Error open_at_end() const { return quoted() || depth_ != 0 ? IllegalQuoteOrParen : Ok; }
+  int open_at_end() const { return quoted() || depth_ != 0 ? IllegalQuoteOrParen : Ok; }
 
-  Step store(char c);
-  Step advance();
-  Step start_field();
+  int store(char c) {
+    // Room for the character and the NUL after it. A line from the reader never fills
+    // the buffer; a longer text given directly is cut off here as a too-long operand.
+    if (pos_ + 1 >= BufferSize) return OperandTooLong;
+    buffer_[pos_++] = c;
+    return length() >= MaxFieldLength ? OperandTooLong : Continue;
+  }
+  // Stores `count` ordinary bytes as `count` calls of store() would, stopping where the
+  // first of them would fail.
+  int store_run(const char* bytes, std::size_t count) {
+    const std::size_t room = pos_ + 1 < BufferSize ? BufferSize - 1 - pos_ : 0;
+    const std::size_t before_limit = MaxFieldLength - length();  // the last one still stored
+    if (count <= room && count < before_limit) {
+      std::memcpy(buffer_ + pos_, bytes, count);
+      pos_ += count;
+      return Continue;
+    }
+    const std::size_t stored = std::min(room, before_limit);
+    std::memcpy(buffer_ + pos_, bytes, stored);
+    pos_ += stored;
+    return OperandTooLong;
+  }
+  int advance();
+  int start_field();
   void copy_comment(std::string_view rest);
 
-  Step white_space(char c, bool jr_rule);
-  Step colon();
-  Step comma();
-  Step quote(char c, bool& mine, bool other);
-  Step open_paren();
-  Step close_paren();
+  int white_space(char c, bool jr_rule);
+  int colon();
+  int comma();
+  int quote(char c, bool& mine, bool other);
+  int open_paren();
+  int close_paren();
 
   Fields& f_;
+  char* buffer_;
   int index_ = 0;  // 0: mnemonic position, 1..127: operand fields
   std::size_t start_ = 0;
-  std::size_t length_ = 0;
+  std::size_t pos_ = 0;  // where the next character of the current field goes
   bool label_taken_ = false;
   bool in_double_ = false;
   bool in_single_ = false;
   std::size_t depth_ = 0;
 };
 
-Splitter::Step Splitter::store(char c) {
-  // Room for the character and the NUL after it. A line from the reader never fills the
-  // buffer; a longer text given directly is cut off here as a too-long operand.
-  if (start_ + length_ + 1 >= f_.field_buffer.size()) return OperandTooLong;
-  buffer()[start_ + length_] = c;
-  ++length_;
-  buffer()[start_ + length_] = '\0';
-  slot() = current();
-  if (length_ >= MaxFieldLength) return OperandTooLong;
-  return std::nullopt;
-}
-
 // Leaves the current field in place and moves to the position after its NUL.
-Splitter::Step Splitter::advance() {
-  const std::size_t next = start_ + length_ + 1;
-  if (next >= f_.field_buffer.size()) return OperandTooLong;
-  buffer()[next] = '\0';
-  start_ = next;
-  length_ = 0;
-  return std::nullopt;
+int Splitter::advance() {
+  const std::size_t next = pos_ + 1;
+  if (next >= BufferSize) return OperandTooLong;
+  buffer_[pos_] = '\0';
+  buffer_[next] = '\0';
+  start_ = pos_ = next;
+  return Continue;
 }
 
-Splitter::Step Splitter::start_field() {
+// Called only when the current field is not empty.
+int Splitter::start_field() {
+  slot() = current();
   // The 128th operand is never started: the rest of the line is ignored.
   if (index_ == MaxOperandFields) return open_at_end();
-  if (Step s = advance()) return s;
+  if (const int s = advance(); s != Continue) return s;
   ++index_;
-  return std::nullopt;
+  if (index_ > f_.filled_slots) f_.filled_slots = index_;
+  return Continue;
 }
 
 void Splitter::copy_comment(std::string_view rest) {
-  rest = rest.substr(0, rest.find_first_of(std::string_view("\0\n", 2)));
-  const std::size_t at = start_ + length_ + 1;
-  const std::size_t size = f_.field_buffer.size();
-  const std::size_t room = at < size ? size - at - 1 : 0;
-  rest = rest.substr(0, room);
-  std::copy(rest.begin(), rest.end(), buffer() + at);
-  if (at < size) buffer()[at + rest.size()] = '\0';
-  f_.comment_text = {buffer() + (at < size ? at : 0), rest.size()};
+  std::size_t end = find_line_end(rest.data(), rest.size());
+  const std::size_t at = pos_ + 1;
+  const std::size_t room = at < BufferSize ? BufferSize - at - 1 : 0;
+  end = std::min(end, room);
+  if (at < BufferSize) {
+    buffer_[pos_] = '\0';
+    std::copy_n(rest.data(), end, buffer_ + at);
+    buffer_[at + end] = '\0';
+  }
+  f_.comment_text = {buffer_ + (at < BufferSize ? at : 0), end};
 }
 
-Splitter::Step Splitter::white_space(char c, bool jr_rule) {
+int Splitter::white_space(char c, bool jr_rule) {
   if (quoted()) return store(c);
   // In ",JR label" the space stays, so that the operand keeps its two words apart.
-  if (jr_rule && index_ >= 2 && (current() == ",JR" || current() == ",jr")) return store(' ');
-  if (length_ == 0) return std::nullopt;
+  if (jr_rule && index_ >= 2 && length() == 3) {
+    const std::string_view field = current();
+    if (field == ",JR" || field == ",jr") return store(' ');
+  }
+  if (length() == 0) return Continue;
   if (index_ == 0) return start_field();
-  return std::nullopt;
+  return Continue;
 }
 
-Splitter::Step Splitter::colon() {
+int Splitter::colon() {
   if (label_taken_ && index_ == 0) return LabelTypeMismatch;
   if (index_ >= 1) return IllegalOperand;
-  if (length_ > MaxLabelLength) return LabelTooLong;
+  if (length() > MaxLabelLength) return LabelTooLong;
   f_.has_label = true;
   f_.label_text = current();
-  f_.mnemonic_text = {};
   label_taken_ = true;
   return advance();
 }
 
-Splitter::Step Splitter::comma() {
-  if (!quoted() && length_ > 0) {
-    if (Step s = start_field()) return s;
+int Splitter::comma() {
+  if (!quoted() && length() > 0) {
+    if (const int s = start_field(); s != Continue) return s;
   }
   return store(',');
 }
 
 // A quote of the other kind inside an open one is an ordinary character.
-Splitter::Step Splitter::quote(char c, bool& mine, bool other) {
+int Splitter::quote(char c, bool& mine, bool other) {
   if (!other) {
-    if (!mine && index_ == 0 && length_ > 0) {
-      if (Step s = start_field()) return s;
+    if (!mine && index_ == 0 && length() > 0) {
+      if (const int s = start_field(); s != Continue) return s;
     }
     mine = !mine;
   }
   return store(c);
 }
 
-Splitter::Step Splitter::open_paren() {
+int Splitter::open_paren() {
   if (quoted()) return store('(');
   ++depth_;
-  if (length_ > 0) {
-    if (index_ >= 1 && ParenKeepers.find(current().back()) == std::string_view::npos) {
+  if (length() > 0) {
+    if (index_ >= 1 && !IsParenKeeper[static_cast<unsigned char>(buffer_[pos_ - 1])]) {
       f_.paren_split = 1;
-      if (Step s = start_field()) return s;
+      if (const int s = start_field(); s != Continue) return s;
     } else if (index_ == 0) {
-      if (Step s = start_field()) return s;
+      if (const int s = start_field(); s != Continue) return s;
     }
   }
   return store('(');
 }
 
-Splitter::Step Splitter::close_paren() {
-  if (Step s = store(')')) return s;
-  if (quoted()) return std::nullopt;
+int Splitter::close_paren() {
+  if (const int s = store(')'); s != Continue) return s;
+  if (quoted()) return Continue;
   if (depth_ == 0) return IllegalQuoteOrParen;
   --depth_;
-  return std::nullopt;
+  return Continue;
 }
 
 Error Splitter::run(std::string_view line) {
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    Step step;
+  const char* text = line.data();
+  const std::size_t size = line.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = text[i];
+    int step;
+    if (!IsRuleByte[static_cast<unsigned char>(c)]) {
+      // A run of ordinary bytes is stored in one piece, as far as the limits allow.
+      std::size_t end = i + 1;
+      while (end < size && !IsRuleByte[static_cast<unsigned char>(text[end])]) ++end;
+      if (const int s = store_run(text + i, end - i); s != Continue) return static_cast<Error>(s);
+      i = end - 1;
+      continue;
+    }
     switch (c) {
       case '\0':
       case '\n':
-        return open_at_end();
+        return static_cast<Error>(open_at_end());
       case ';':
         if (!quoted()) {
           copy_comment(line.substr(i));
@@ -178,6 +276,9 @@ Error Splitter::run(std::string_view line) {
       case ' ':
       case '\t':
         step = white_space(c, true);
+        // Outside quotes, white space right after white space changes nothing: the field
+        // is then empty, or an operand (where it is dropped), or holds ",JR " already.
+        if (step == Continue && !quoted()) i = skip_blanks(text, i + 1, size) - 1;
         break;
       case ':':
         step = quoted() || depth_ != 0 ? store(c) : colon();
@@ -189,8 +290,8 @@ Error Splitter::run(std::string_view line) {
       case '&':
       case '+':
       case '-':
-        if (index_ == 0 && !quoted() && length_ > 0) step = start_field();
-        if (!step) step = store(c);
+        step = index_ == 0 && !quoted() && length() > 0 ? start_field() : Continue;
+        if (step == Continue) step = store(c);
         break;
       case '"':
         step = quote(c, in_double_, in_single_);
@@ -204,13 +305,12 @@ Error Splitter::run(std::string_view line) {
       case ')':
         step = close_paren();
         break;
-      default:
-        if (static_cast<unsigned char>(c) == FullWidthLead && i + 1 < line.size() &&
-            static_cast<unsigned char>(line[i + 1]) == FullWidthTrail) {
+      default:  // 0x81
+        if (i + 1 < size && static_cast<unsigned char>(text[i + 1]) == FullWidthTrail) {
           ++i;
           if (quoted()) {
             step = store(c);
-            if (!step) step = store(line[i]);
+            if (step == Continue) step = store(text[i]);
           } else {
             step = white_space(' ', false);
           }
@@ -219,15 +319,17 @@ Error Splitter::run(std::string_view line) {
         }
         break;
     }
-    if (step) return *step;
+    if (step != Continue) return static_cast<Error>(step);
   }
-  return open_at_end();
+  return static_cast<Error>(open_at_end());
 }
 
-// Absent fields are empty views; only the last field can have ended empty.
+// Fills the slot of the field the walk ended in. Absent fields are empty views; only the
+// last field can have ended empty.
 void Splitter::finish() {
-  if (length_ == 0) slot() = {};
-  f_.operand_count = length_ == 0 && index_ > 0 ? index_ - 1 : index_;
+  if (pos_ < BufferSize) buffer_[pos_] = '\0';
+  slot() = length() == 0 ? std::string_view{} : current();
+  f_.operand_count = length() == 0 && index_ > 0 ? index_ - 1 : index_;
 }
 
 }  // namespace
@@ -236,7 +338,9 @@ void Fields::clear() {
   has_label = false;
   label_text = {};
   mnemonic_text = {};
-  operand_text.fill({});
+  // Only the slots the last split reached can hold a field.
+  std::fill_n(operand_text.begin() + 1, filled_slots, std::string_view{});
+  filled_slots = 0;
   operand_count = 0;
   comment_text = {};
   paren_split = 0;

@@ -22,6 +22,9 @@ struct Fields {
   // begins with the character that started it: "," or, after a parenthesis split, "(".
   std::array<std::string_view, MaxOperandFields + 1> operand_text;
   int operand_count = 0;
+  // Operand slots 1..filled_slots may hold a view; clear() empties only those, so that a
+  // short line does not pay for all 127 slots.
+  int filled_slots = 0;
   std::string_view comment_text;  // from ";" inclusive to the end of the line
   std::uint16_t paren_split = 0;  // an operand field was split at "("
 

@@ -2,8 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <ios>
+#include <cstdint>
+#include <cstring>
+#if defined(__unix__)
+#include <sys/mman.h>
+#include <sys/stat.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstdio>
+#include <new>
 #include <utility>
 
 namespace hdas {
@@ -17,44 +26,205 @@ constexpr unsigned char Lf = 0x0A;
 constexpr unsigned char Cr = 0x0D;
 constexpr unsigned char CtrlZ = 0x1A;
 
+constexpr std::size_t PrefetchAhead = 1024;
+
+}  // namespace
+
+SourceBytes& SourceBytes::operator=(const SourceBytes& other) {
+  if (this != &other) assign(other.begin(), other.end());
+  return *this;
+}
+
+SourceBytes& SourceBytes::operator=(SourceBytes&& other) noexcept {
+  if (this == &other) return *this;
+  release();
+  held_ = std::move(other.held_);
+  mapped_ = other.mapped_;
+  data_ = mapped_ ? other.data_ : held_.data();
+  size_ = other.size_;
+  other.mapped_ = false;
+  other.held_.clear();
+  other.data_ = nullptr;
+  other.size_ = 0;
+  return *this;
+}
+
+void SourceBytes::assign(std::vector<char>&& bytes) {
+  release();
+  held_ = std::move(bytes);
+  data_ = held_.data();
+  size_ = held_.size();
+}
+
+bool SourceBytes::map(int descriptor, std::size_t size) {
+#if defined(__unix__)
+  if (size == 0) return false;
+#if defined(MAP_POPULATE)
+  constexpr int Flags = MAP_PRIVATE | MAP_POPULATE;  // all pages at once, not one fault each
+#else
+  constexpr int Flags = MAP_PRIVATE;
+#endif
+  void* at = mmap(nullptr, size, PROT_READ, Flags, descriptor, 0);
+  if (at == MAP_FAILED) return false;
+  release();
+  data_ = static_cast<const char*>(at);
+  size_ = size;
+  mapped_ = true;
+  return true;
+#else
+  (void)descriptor;
+  (void)size;
+  return false;
+#endif
+}
+
+void SourceBytes::release() {
+#if defined(__unix__)
+  if (mapped_) munmap(const_cast<char*>(data_), size_);
+#endif
+  mapped_ = false;
+  held_.clear();
+  data_ = nullptr;
+  size_ = 0;
+}
+
+namespace {
+
+// A regular file of at least this size is mapped rather than read.
+constexpr std::size_t MapAtLeast = 1 << 20;
+
+// Reads what the stream still holds; false on a read error (a directory, for one).
+bool read_rest(std::FILE* file, std::vector<char>& bytes) {
+  try {
+    std::array<char, 64 * 1024> chunk;
+    for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file)) != 0;) {
+      bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return std::ferror(file) == 0;
+}
+
 }  // namespace
 
 bool load_source(const std::string& path, SourceText& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-
-  std::vector<char> bytes;
-  std::array<char, 16 * 1024> chunk;
-  for (;;) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
-    if (!in) break;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  bool loaded = false;
+#if defined(__unix__)
+  // A large regular file is mapped; its size is taken from the open file itself.
+  struct stat status {};
+  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uintmax_t>(status.st_size) >= MapAtLeast &&
+      static_cast<std::uintmax_t>(status.st_size) <= SIZE_MAX) {
+    loaded = out.bytes.map(fileno(file), static_cast<std::size_t>(status.st_size));
   }
-  // End of file sets only eof and fail; a read error (a directory, for one) sets bad.
-  if (in.bad()) return false;
-
-  out.bytes = std::move(bytes);
-  out.cursor = 0;
-  return true;
+#endif
+  if (!loaded) {
+    std::vector<char> bytes;
+    loaded = read_rest(file, bytes);
+    if (loaded) out.bytes.assign(std::move(bytes));
+  }
+  std::fclose(file);
+  if (loaded) out.cursor = 0;
+  return loaded;
 }
 
-std::string_view LineBuffer::text() const {
-  const std::string_view held(chars.data(), std::min(stored, chars.size()));
-  return held.substr(0, held.find('\0'));
+namespace {
+
+// The byte-by-byte walk, for a line that holds a NUL, or a CR other than right before its
+// LF, and for the last bytes of a file.
+ReadResult read_slowly(SourceText& file, LineBuffer& line, const unsigned char* in,
+                       std::size_t reads) {
+  char* out = line.chars.data();
+  std::size_t stored = 0;
+  ReadResult result = reads < MaxLineReads ? EndOfFile : LineOverflow;
+  std::size_t consumed = reads;
+  for (std::size_t k = 0; k < reads; ++k) {
+    const unsigned char byte = in[k];
+    if (byte == Lf || byte == CtrlZ) {
+      consumed = k + 1;
+      result = byte == Lf ? LineRead : EndOfFile;
+      break;
+    }
+    if (byte != Cr) out[stored++] = static_cast<char>(byte);
+  }
+  file.cursor += consumed;
+  line.stored = stored;
+  const void* nul = std::memchr(out, '\0', stored);
+  line.line = {
+      out, nul == nullptr ? stored : static_cast<std::size_t>(static_cast<const char*>(nul) - out)};
+  return result;
 }
+
+// Position of the first LF, CR, 0x1A or NUL among the first `count` bytes, or `count`.
+#if defined(__SSE2__)
+// One bit per byte of the 16 at `in` that is LF, CR, 0x1A or NUL.
+unsigned special_bits(const unsigned char* in) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i hits =
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(Lf))),
+                                _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(Cr)))),
+                   _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(CtrlZ))),
+                                _mm_cmpeq_epi8(block, _mm_setzero_si128())));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
+std::size_t find_special(const unsigned char* in, std::size_t count) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  // Most lines end within 64 bytes: one test for all of them, whatever their length.
+  if (count >= 64) {
+    const std::uint64_t bits = special_bits(in) | std::uint64_t{special_bits(in + 16)} << 16 |
+                               std::uint64_t{special_bits(in + 32)} << 32 |
+                               std::uint64_t{special_bits(in + 48)} << 48;
+    if (bits != 0) return static_cast<std::size_t>(__builtin_ctzll(bits));
+    k = 64;
+  }
+  for (; k + 16 <= count; k += 16) {
+    const unsigned bits = special_bits(in + k);
+    if (bits != 0) return k + static_cast<std::size_t>(__builtin_ctz(bits));
+  }
+#endif
+  for (; k < count; ++k) {
+    const unsigned char byte = in[k];
+    if (byte == Lf || byte == Cr || byte == CtrlZ || byte == 0) return k;
+  }
+  return count;
+}
+
+}  // namespace
 
 ReadResult read_source_line(SourceText& file, LineBuffer& line) {
-  line.chars.fill('\0');
+  // Only the characters of the previous line need clearing: the rest is still zero.
+  if (line.stored != 0) std::memset(line.chars.data(), 0, std::min(line.stored, line.chars.size()));
   line.stored = 0;
-  for (int reads = 0; reads < MaxLineReads; ++reads) {
-    if (file.cursor >= file.bytes.size()) return EndOfFile;
-    const auto byte = static_cast<unsigned char>(file.bytes[file.cursor++]);
-    if (byte == Lf) return LineRead;
-    if (byte == CtrlZ) return EndOfFile;
-    if (byte == Cr) continue;
-    line.chars[line.stored++] = static_cast<char>(byte);
+
+  const std::size_t left = file.bytes.size() - std::min(file.cursor, file.bytes.size());
+  const std::size_t reads = std::min<std::size_t>(left, MaxLineReads);
+  const char* start = file.bytes.data() + std::min(file.cursor, file.bytes.size());
+  const auto* in = reinterpret_cast<const unsigned char*>(start);
+  // The lines ahead, while this one is split: the processor's own prefetching stops at the
+  // edge of a page, and a mapped file is made of small pages.
+  if (left > PrefetchAhead) __builtin_prefetch(start + PrefetchAhead);
+  const std::size_t at = find_special(in, reads);
+  if (at < reads) {
+    const unsigned char byte = in[at];
+    const bool crlf = byte == Cr && at + 1 < reads && in[at + 1] == Lf;
+    if (byte == Lf || byte == CtrlZ || crlf) {
+      file.cursor += at + (crlf ? 2 : 1);
+      line.line = {start, at};
+      return byte == CtrlZ ? EndOfFile : LineRead;
+    }
+  } else if (reads == MaxLineReads) {
+    // 256 bytes without any of the four: the line does not end within the limit.
+    file.cursor += reads;
+    line.line = {start, reads};
+    return LineOverflow;
   }
-  return LineOverflow;
+  return read_slowly(file, line, in, reads);
 }
 
 }  // namespace hdas

@@ -124,11 +124,18 @@ void Statement::clear(std::uint32_t location_counter) {
   kind = KindInstruction;
   template_index = 0;
   address = static_cast<std::uint16_t>(location_counter);
-  byte_count = 0;
-  bytes.fill(0);
+  // The first eight bytes (an instruction's) always; the rest only after a statement that
+  // may have written them.
+  constexpr std::size_t AlwaysCleared = 8;
+  std::fill_n(bytes.begin(), AlwaysCleared, std::uint8_t{0});
+  if (byte_count > AlwaysCleared) {
+    std::fill(bytes.begin() + AlwaysCleared,
+              bytes.begin() + std::min<std::size_t>(byte_count, bytes.size()), std::uint8_t{0});
+  }
   kc_reinterpreted = 0;
   specific_index = 0;
   jr_sign = 0;
+  byte_count = 0;
   operand_class.fill(0);
   operand_value.fill(0);
   incbin_data = {};
@@ -139,7 +146,7 @@ void Statement::clear(std::uint32_t location_counter) {
 Error process_statement(StatementContext& context, Statement& statement) {
   statement.clear(context.pass.location_counter);
 
-  LineBuffer line;
+  LineBuffer& line = statement.line;
   SourceText& file = context.sources.current();
   const ReadResult read = read_source_line(file, line);
   if (read == EndOfFile && context.sources.include_depth() > 0) {
@@ -158,8 +165,12 @@ Error process_statement(StatementContext& context, Statement& statement) {
   if (const Error e = split_fields(text, statement.fields); e != Ok) return e;
   Fields& f = statement.fields;
 
-  std::string upper;
-  copy_upper(upper, f.mnemonic_text);
+  std::string& upper = statement.upper_mnemonic;
+  if (f.mnemonic_text.empty()) {
+    upper.clear();
+  } else {
+    copy_upper(upper, f.mnemonic_text);
+  }
   if (!f.mnemonic_text.empty()) {
     const std::uint16_t conditional = lookup_conditional(upper);
     if (conditional != CondNone) return conditional_directive(context, statement, conditional);

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/errors.h"
 #include "source/field_splitter.h"
+#include "source/line_reader.h"
 #include "source/pass_state.h"
 #include "symbols/symbol_table.h"
 
@@ -66,7 +68,9 @@ struct Statement {
   // Size in bytes. Wider than 16 bits on purpose: in word mode a DS of 65535 bytes is
   // rounded to 65536, and a later ORG leaves two bytes per word of its gap.
   std::uint32_t byte_count = 0;
-  std::array<std::uint8_t, 256> bytes{};  // zero beyond the statement's length
+  // Zero beyond the statement's length. Nothing writes past max(byte_count, 8), so clear()
+  // needs to empty only that much.
+  std::array<std::uint8_t, 256> bytes{};
   std::uint16_t kc_reinterpreted = 0;
   std::uint16_t specific_index = 0;
   std::uint16_t jr_sign = 0;
@@ -76,6 +80,8 @@ struct Statement {
   // A fixed console text that the driver shows before the line's error (#INCBIN).
   std::string_view console_message;
   Fields fields;
+  LineBuffer line;             // the line just read; the fields are copies, so it is only scratch
+  std::string upper_mnemonic;  // scratch: the mnemonic upper-cased, reused for every line
 
   Statement() = default;
   Statement(const Statement&) = delete;

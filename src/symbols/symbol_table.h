@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "common/errors.h"
 
@@ -20,7 +20,9 @@ struct Symbol {
 };
 
 // The symbols of one run, in definition order (the map lists them in that order),
-// indexed by name so that neither a definition nor a look-up walks the table.
+// indexed by name so that neither a definition nor a look-up walks the table. The index
+// is an open-addressing hash table of entry numbers, one flat block, so a look-up costs
+// one probe into it and one comparison of names.
 class SymbolTable {
  public:
   SymbolTable() = default;
@@ -37,14 +39,27 @@ class SymbolTable {
   Error find_symbol(std::string_view name, std::uint16_t& value, bool in_org,
                     std::uint8_t& address_flag);
 
+  // Set when the first pass leaves an EQU label undefined (its value was not known yet,
+  // or a command-line name stood in its place): only then has the second pass any EQU
+  // label to look up and define.
+  void defer_equ() { equ_deferred_ = true; }
+  bool equ_deferred() const { return equ_deferred_; }
+
   std::size_t symbol_count() const { return entries_.size(); }
   // Definition order.
   const std::deque<Symbol>& symbols() const { return entries_; }
   void clear();
 
  private:
-  std::deque<Symbol> entries_;  // a deque keeps element addresses stable for the index keys
-  std::unordered_map<std::string_view, std::size_t> index_;
+  // Where `name` is, or the empty slot where it would go.
+  std::size_t probe(std::string_view name, std::uint32_t hash) const;
+  bool grow();
+
+  std::deque<Symbol> entries_;  // grows without moving the entries already there
+  // Each slot is empty (0) or holds the entry number + 1 in its low half and the name's
+  // hash in its high half; the size is a power of two, at most three quarters full.
+  std::vector<std::uint64_t> slots_;
+  bool equ_deferred_ = false;
 };
 
 // Ok for a name of 1 to 16 characters that starts with a letter, "@" or "_" and holds

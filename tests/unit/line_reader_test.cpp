@@ -90,6 +90,37 @@ TEST_F(LoadSource, ReadsEveryByteUntranslated) {
   EXPECT_EQ(file.cursor, 0u);
 }
 
+// A large file is held differently (mapped) from a small one; its lines read the same,
+// and a copy of it holds the same bytes after the original is gone.
+TEST_F(LoadSource, LargeFileReadsLikeASmallOne) {
+  std::string bytes;
+  for (int n = 0; bytes.size() < 3 * 1024 * 1024 / 2; ++n) {
+    bytes += n % 7 == 0    ? "\r\n"
+             : n % 11 == 0 ? std::string("A\rB\0C\n", 7)
+                           : "LINE " + std::to_string(n) + "\n";
+  }
+  bytes += "LAST\x1a";
+  const std::string path = (dir_ / "large.asm").string();
+  std::ofstream(path, std::ios::binary) << bytes;
+
+  SourceText loaded;
+  ASSERT_TRUE(load_source(path, loaded));
+  EXPECT_EQ(std::string(loaded.bytes.begin(), loaded.bytes.end()), bytes);
+  SourceText copy = loaded;
+  loaded = SourceText{};
+  SourceText held = source_of(bytes);
+  LineBuffer from_copy;
+  LineBuffer from_held;
+  for (int line = 0;; ++line) {
+    SCOPED_TRACE(line);
+    const ReadResult a = read_source_line(copy, from_copy);
+    ASSERT_EQ(a, read_source_line(held, from_held));
+    ASSERT_EQ(from_copy.text(), from_held.text());
+    if (a == EndOfFile) break;
+  }
+  EXPECT_EQ(from_copy.text(), "LAST");
+}
+
 TEST_F(LoadSource, FailsForMissingFileAndDirectory) {
   SourceText file;
   EXPECT_FALSE(load_source((dir_ / "missing.asm").string(), file));

@@ -1,0 +1,36 @@
+// Writes a generated benchmark source to standard output, for timing the assembler from
+// the shell (bench/compare_gas.sh):
+//   hdas_generate [--x86] [--instructions] [--conditionals] [--lines N] [--symbols N]
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "source_generator.h"
+
+int main(int argc, char** argv) {
+  hdas::bench::LargeSource spec;
+  hdas::bench::Flavour flavour = hdas::bench::Flavour::Hd61700;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--x86") {
+      flavour = hdas::bench::Flavour::X86;
+    } else if (arg == "--instructions") {
+      spec.features.instructions = true;
+    } else if (arg == "--conditionals") {
+      spec.features.conditionals = true;
+    } else if (arg == "--lines" && i + 1 < argc) {
+      spec.lines = std::strtoull(argv[++i], nullptr, 10);
+    } else if (arg == "--symbols" && i + 1 < argc) {
+      spec.equ_symbols = std::strtoull(argv[++i], nullptr, 10);
+    } else {
+      std::fprintf(stderr,
+                   "usage: hdas_generate [--x86] [--instructions] [--conditionals] "
+                   "[--lines N] [--symbols N]\n");
+      return 2;
+    }
+  }
+  const std::string source = hdas::bench::generate_large_source(spec, flavour);
+  return std::fwrite(source.data(), 1, source.size(), stdout) == source.size() ? 0 : 1;
+}

@@ -1,0 +1,46 @@
+// One instruction line through classification, template matching and encoding, in both
+// passes, as statement processing runs it: the line stands in a small program with a
+// label before and after it, so that jumps reach both ways. Use with instruction.dict.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "source/statement.h"
+
+namespace {
+
+constexpr std::string_view Before = " ORG &H1000\nBACK: NOP\nN: EQU 5\n";
+constexpr std::string_view After = "\nFWD: DB 0\n";
+
+void run_pass(hdas::SymbolTable& symbols, const std::string& text, int pass_number) {
+  hdas::PassState pass;
+  hdas::SourceStack sources;
+  sources.main.bytes.assign(text.begin(), text.end());
+  hdas::StatementContext context{symbols, pass, sources, {}, pass_number};
+  hdas::Statement statement;
+  for (int line = 0; line < 16; ++line) {
+    const hdas::Error e = hdas::process_statement(context, statement);
+    if (e == hdas::EndOfSource) return;
+    if (e != hdas::Ok) return;  // the first error stops a run
+    if (pass_number == 1 && hdas::encode_statement(context, statement, line % 2 == 1) != hdas::Ok) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view line(reinterpret_cast<const char*>(data), size);
+  line = line.substr(0, line.find_first_of(std::string_view("\n\x1a", 2)));
+  if (line.size() > 255) return 0;
+  std::string text(Before);
+  text += line;
+  text += After;
+  hdas::SymbolTable symbols;
+  run_pass(symbols, text, 0);
+  run_pass(symbols, text, 1);
+  return 0;
+}
