@@ -39,7 +39,7 @@ constexpr std::size_t ChunkSize = 64 * 1024;
 
 // Reads what the stream still holds, for a file whose size is not known ahead; false on
 // a read error (a directory, for one).
-bool read_rest(std::FILE* file, std::vector<char>& bytes) {
+bool read_rest(std::FILE* file, SourceBytes& bytes) {
   try {
     std::array<char, ChunkSize> chunk;
     for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file)) != 0;) {
@@ -55,7 +55,7 @@ bool read_rest(std::FILE* file, std::vector<char>& bytes) {
 // Reads a regular file of `size` bytes with one allocation. The file may shrink or grow
 // while it is read (another program writing it): the bytes actually read are kept, and
 // anything beyond `size` is read on in chunks.
-bool read_sized(int descriptor, std::size_t size, std::vector<char>& bytes) {
+bool read_sized(int descriptor, std::size_t size, SourceBytes& bytes) {
   try {
     bytes.resize(size);
   } catch (const std::bad_alloc&) {
@@ -95,7 +95,7 @@ bool read_sized(int descriptor, std::size_t size, std::vector<char>& bytes) {
 bool load_source(const std::string& path, SourceText& out) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
-  std::vector<char> bytes;
+  SourceBytes bytes;
   bool loaded = false;
 #if defined(__unix__)
   // A regular file is read whole with one allocation of its size, taken from the open

@@ -106,32 +106,41 @@ std::size_t SymbolTable::probe(std::string_view name, std::uint32_t hash) const 
   }
 }
 
-bool SymbolTable::grow() {
-  constexpr unsigned InitialShift = 10;
-  const unsigned shift = slots_.empty() ? InitialShift : shift_ + 1;
-  if (shift > 32) return false;
+bool SymbolTable::rebuild(unsigned shift) {
   const std::size_t size = std::size_t{1} << shift;
-  std::vector<std::uint32_t> old;
+  slots_ = {};
+  shift_ = 0;
   try {
-    old.swap(slots_);
     slots_.assign(size, 0);
   } catch (const std::bad_alloc&) {
-    slots_.swap(old);
+    slots_ = {};
     return false;
   }
-  const std::size_t old_mask = old.size() - 1;
   shift_ = shift;
+  // The entries, walked in order, give every name's hash again.
   const std::size_t mask = size - 1;
-  // The slots keep only part of each hash: the names give the rest again.
-  for (const std::uint32_t slot : old) {
-    if (slot == 0) continue;
-    const std::size_t number = slot & old_mask;
-    const std::uint32_t hash = name_hash(name_of(entries_[number - 1]));
+  std::size_t number = 0;
+  for (const Entry& entry : entries_) {
+    const std::uint32_t hash = name_hash(name_of(entry));
     std::size_t at = hash & mask;
     while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = slot_for(hash, number);
+    slots_[at] = slot_for(hash, ++number);
   }
   return true;
+}
+
+bool SymbolTable::grow() {
+  constexpr unsigned InitialShift = 10;
+  if (slots_.empty()) return entries_.empty() && rebuild(InitialShift);
+  if (shift_ >= 32) return false;
+  // The old index goes before the new one is taken, so that the two are never held at
+  // once; without memory for the larger one the old size is taken again (the memory just
+  // given back). Only if even that fails do the entries stay without an index: every
+  // further definition then fails.
+  const unsigned old_shift = shift_;
+  if (rebuild(old_shift + 1)) return true;
+  rebuild(old_shift);
+  return false;
 }
 
 Error SymbolTable::define_symbol(std::string_view name, std::uint16_t value, SymbolKind kind) {

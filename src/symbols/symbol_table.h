@@ -104,6 +104,9 @@ class SymbolTable {
   // Where `name` is, or the empty slot where it would go.
   std::size_t probe(std::string_view name, std::uint32_t hash) const;
   bool grow();
+  // A fresh index of 2 to the `shift` slots for the entries; false (and no index) when
+  // there is no memory for it.
+  bool rebuild(unsigned shift);
 
   std::deque<Entry> entries_;  // grows without moving the entries already there
   std::vector<std::unique_ptr<char[]>> name_blocks_;
