@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Times hd61700-as and the GNU assembler side by side on generated sources of the same
 # shape: 1,000,000 lines with 100,000 EQU symbols, labels, comments, blank lines, a code
-# section that uses the symbols and (with --conditionals) skipped conditional blocks.
+# section of short instructions that uses the symbols, and skipped conditional blocks.
 # Each assembler writes its listing (`as --32 -al=LIST`). Prints the best of five runs
 # of each (taking turns), their peak memory, and the ratio.
 #
-#   bench/compare_gas.sh [--instructions] [--conditionals] [--lines N] [--symbols N]
+#   bench/compare_gas.sh [--lines N] [--symbols N]
 #
 # Builds the bench preset first if its programs are missing.
 set -euo pipefail
@@ -20,8 +20,8 @@ command -v as >/dev/null 2>&1 || { echo "the GNU assembler (as) is not installed
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build/bench/hdas_generate" "$@" >"$work/big.asm"
-"$build/bench/hdas_generate" --x86 "$@" >"$work/big.s"
+"$build/bench/hdas_generate" --instructions --conditionals "$@" >"$work/big.asm"
+"$build/bench/hdas_generate" --x86 --instructions --conditionals "$@" >"$work/big.s"
 lines=$(wc -l <"$work/big.asm")
 source_bytes=$(stat -c %s "$work/big.asm")
 

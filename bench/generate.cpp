@@ -1,6 +1,7 @@
 // Writes a generated benchmark source to standard output, for timing the assembler from
 // the shell (bench/compare_gas.sh):
 //   hdas_generate [--x86] [--instructions] [--conditionals] [--lines N] [--symbols N]
+//   hdas_generate --full-program LABELS   (the 64 KiB program with instructions)
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
   hdas::bench::LargeSource spec;
   hdas::bench::Flavour flavour = hdas::bench::Flavour::Hd61700;
+  std::size_t program_labels = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--x86") {
@@ -24,13 +26,17 @@ int main(int argc, char** argv) {
       spec.lines = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--symbols" && i + 1 < argc) {
       spec.equ_symbols = std::strtoull(argv[++i], nullptr, 10);
+    } else if (arg == "--full-program" && i + 1 < argc) {
+      program_labels = std::strtoull(argv[++i], nullptr, 10);
     } else {
       std::fprintf(stderr,
                    "usage: hdas_generate [--x86] [--instructions] [--conditionals] "
-                   "[--lines N] [--symbols N]\n");
+                   "[--lines N] [--symbols N]\n       hdas_generate --full-program LABELS\n");
       return 2;
     }
   }
-  const std::string source = hdas::bench::generate_large_source(spec, flavour);
+  const std::string source = program_labels != 0
+                                 ? hdas::bench::generate_full_program(program_labels, {true, true})
+                                 : hdas::bench::generate_large_source(spec, flavour);
   return std::fwrite(source.data(), 1, source.size(), stdout) == source.size() ? 0 : 1;
 }

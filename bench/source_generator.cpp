@@ -112,7 +112,7 @@ constexpr std::array<CodeLine, 8> ShortInstructions = {{
     {"AD", "$7,&H10", "addb", "$0x10,%al", 3},
 }};
 
-// Every family of the instruction set at least once (sizes in bytes).
+// Every family of the instruction set at least once (sizes in bytes, as assembled).
 constexpr std::array<CodeLine, 40> EveryFamily = {{
     {"ADC", "$1,$2", "", "", 3},
     {"LD", "$3,$31", "", "", 2},
@@ -283,14 +283,20 @@ std::string generate_full_program(std::size_t labels, Features features) {
   e.statement({}, "ORG", "&H0000");
   e.statement({}, "START", "L000000");
   constexpr std::size_t Memory = 0x10000;
-  const std::size_t Reserve = features.instructions ? 1024 : 64;
+  constexpr std::size_t Reserve = 64;
   std::size_t bytes = 0;
   std::size_t label = 0;
   std::size_t n = 0;
-  const std::size_t per_label = labels == 0 ? 1 : (Memory - Reserve) / 3 / labels;
+  // The labels spread evenly over the lines the program will have (the sizes of a round
+  // of the lines are known), so that a jump back to the latest label stays short.
+  std::size_t round_bytes = 0;
+  for (const CodeLine& c : EveryFamily) round_bytes += c.size;
+  const std::size_t lines = features.instructions
+                                ? (Memory - Reserve) * EveryFamily.size() / round_bytes
+                                : (Memory - Reserve) * 3 / 10;
   while (bytes + 8 < Memory - Reserve) {
     std::string here;
-    if (label < labels && n % (per_label == 0 ? 1 : per_label) == 0) here = name('L', label++);
+    if (label < labels && n * labels >= label * lines) here = name('L', label++);
     // Jumps reach at most 127 bytes: a label a few lines ahead or back.
     const std::string near = name('L', label == 0 ? 0 : label - 1);
     const std::string far = name('L', (label * 7) % (labels == 0 ? 1 : labels));
@@ -319,9 +325,9 @@ std::string generate_full_program(std::size_t labels, Features features) {
     ++n;
   }
   while (label < labels) e.label(name('L', label++));
-  // The data sizes are exact, so a DS fills the last bytes; the instruction sizes above are
-  // the templates' lengths as written down here, so a margin stays free.
-  if (!features.instructions) e.statement({}, "DS", std::to_string(Memory - bytes));
+  // The sizes above are exact (an operand's value never changes an instruction's length),
+  // so a DS fills the last bytes up to 65536.
+  e.statement({}, "DS", std::to_string(Memory - bytes));
   return e.take();
 }
 
@@ -358,13 +364,17 @@ std::filesystem::path write_nested_includes(const std::filesystem::path& dir, st
     std::ofstream file(dir / ("inc" + std::to_string(level) + ".asm"), std::ios::binary);
     file << "; include level " << level << "\n";
     file << "N" << level << ": DB " << level % 256 << "\n";
-    if (level < depth) file << "        #INCLUDE (inc" << level + 1 << ".asm)\n";
+    // Include file names are used as written: the full path, whatever the working directory.
+    if (level < depth) {
+      file << "        #INCLUDE (" << (dir / ("inc" + std::to_string(level + 1) + ".asm")).string()
+           << ")\n";
+    }
     file << "        DW N" << level << "\n";
   }
   const auto main = dir / "main.asm";
   std::ofstream file(main, std::ios::binary);
   file << "        ORG     &H1000\n";
-  if (depth > 0) file << "        #INCLUDE (inc1.asm)\n";
+  if (depth > 0) file << "        #INCLUDE (" << (dir / "inc1.asm").string() << ")\n";
   file << "        DB      0\n";
   return main;
 }

@@ -32,7 +32,7 @@ struct LargeSource {
 };
 std::string generate_large_source(const LargeSource& spec, Flavour flavour = Flavour::Hd61700);
 
-// A program that fills 64 KiB (63 KiB with instructions): instructions of every family
+// A program that fills 64 KiB exactly: instructions of every family
 // (or data without them), `labels` labels, JR jumps back, JP and CAL jumps both ways,
 // references and data; meant to be assembled with relocation.
 std::string generate_full_program(std::size_t labels, Features features);

@@ -30,13 +30,16 @@ void format_basic(std::string& out, const ObjectProgram& p) {
   int line_number = 1000;
   for (std::size_t first = 0; first < p.data.size(); first += BasicBytesPerLine) {
     const auto line = p.data.subspan(first, std::min(BasicBytesPerLine, p.data.size() - first));
-    append_format(out, "%d DATA ", line_number++);
+    append_decimal(out, line_number++, 0);
+    out += " DATA ";
     unsigned sum = 0;
     for (const std::uint8_t byte : line) {
-      append_format(out, "%02X", to_unsigned(byte));
+      append_hex(out, byte, 2);
       sum += byte;
     }
-    append_format(out, ",%02X\n", sum % 256);
+    out += ',';
+    append_hex(out, sum % 256, 2);
+    out += '\n';
   }
   out += EndOfText;
 }
@@ -48,10 +51,12 @@ void format_pbf(std::string& out, const ObjectProgram& p) {
     const auto line = p.data.subspan(first, std::min(PbfBytesPerLine, p.data.size() - first));
     unsigned sum = 0;  // at most 120 x 255: never wraps
     for (const std::uint8_t byte : line) {
-      append_format(out, "%02X", to_unsigned(byte));
+      append_hex(out, byte, 2);
       sum += byte;
     }
-    append_format(out, ",%u\n", sum);
+    out += ',';
+    append_decimal(out, sum, 0);
+    out += '\n';
   }
   out += EndOfText;
 }
@@ -61,12 +66,13 @@ void format_ql(std::string& out, const ObjectProgram& p) {
                 to_unsigned(p.execute));
   int line_number = 1001;
   for (std::size_t first = 0; first < p.data.size(); first += QlBytesPerLine) {
-    append_format(out, "%d DATA ", line_number++);
+    append_decimal(out, line_number++, 0);
+    out += " DATA ";
     for (std::size_t k = 0; k < QlBytesPerLine; ++k) {
       if (k != 0 && k % QlBytesPerGroup == 0) out += ',';
       // The loader reads whole lines, so the last one is filled up with zero bytes.
       const std::size_t n = first + k;
-      append_format(out, "%02X", n < p.data.size() ? to_unsigned(p.data[n]) : 0U);
+      append_hex(out, n < p.data.size() ? p.data[n] : 0U, 2);
     }
     out += '\n';
   }
@@ -79,7 +85,8 @@ void format_pascal(std::string& out, const ObjectProgram& p) {
   for (std::size_t j = 0; j < p.data.size(); ++j) {
     const bool last = j + 1 == p.data.size();
     if (c == 0) out += '\t';
-    append_format(out, "$%02X", to_unsigned(p.data[j]));
+    out += '$';
+    append_hex(out, p.data[j], 2);
     if (!last) out += ',';
     if (++c == PascalBytesPerLine || last) {
       out += '\n';

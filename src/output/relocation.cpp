@@ -82,9 +82,11 @@ bool RelocationFile::create(const std::string& name) {
 }
 
 void RelocationFile::add(const RelocationEntry& entry) {
-  std::string line;
-  append_format(line, "DW &H%04X,&H%04X\n", entry.word_offset & 0xFFFFu,
-                entry.target_offset & 0xFFFFu);
+  std::string line = "DW &H";
+  append_hex(line, entry.word_offset & 0xFFFFu, 4);
+  line += ",&H";
+  append_hex(line, entry.target_offset & 0xFFFFu, 4);
+  line += '\n';
   file_.write_text(line);
   reloc_bytes_ += 4;
 }

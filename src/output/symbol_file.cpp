@@ -8,7 +8,7 @@ SymbolFileText format_symbol_file(const SymbolTable& symbols) {
   SymbolFileText file;
   for (const Symbol& symbol : symbols.symbols()) {
     if (check_symbol_name(symbol.name) != Ok) {
-      file.skipped_names.push_back(symbol.name);
+      file.skipped_names.emplace_back(symbol.name);
       continue;
     }
     file.text += symbol.name;

@@ -34,6 +34,13 @@ constexpr std::array<bool, 256> byte_table(std::string_view members) {
   return table;
 }
 constexpr std::array<bool, 256> IsRuleByte = byte_table(RuleBytes);
+// In an operand field "$", "&", "+" and "-" are stored like any other byte: only in the
+// mnemonic position do they start a field.
+constexpr std::array<bool, 256> IsOperandRuleByte = [] {
+  std::array<bool, 256> table = byte_table(RuleBytes);
+  for (const char c : std::string_view("$&+-")) table[static_cast<unsigned char>(c)] = false;
+  return table;
+}();
 constexpr std::array<bool, 256> IsParenKeeper = byte_table(ParenKeepers);
 
 // The position of the first byte from `at` on that is neither a space nor a tab, or `size`.
@@ -254,10 +261,11 @@ Error Splitter::run(std::string_view line) {
   for (std::size_t i = 0; i < size; ++i) {
     const char c = text[i];
     int step;
-    if (!IsRuleByte[static_cast<unsigned char>(c)]) {
+    const std::array<bool, 256>& rules = index_ == 0 ? IsRuleByte : IsOperandRuleByte;
+    if (!rules[static_cast<unsigned char>(c)]) {
       // A run of ordinary bytes is stored in one piece, as far as the limits allow.
       std::size_t end = i + 1;
-      while (end < size && !IsRuleByte[static_cast<unsigned char>(text[end])]) ++end;
+      while (end < size && !rules[static_cast<unsigned char>(text[end])]) ++end;
       if (const int s = store_run(text + i, end - i); s != Continue) return static_cast<Error>(s);
       i = end - 1;
       continue;

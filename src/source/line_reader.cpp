@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #if defined(__unix__)
-#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace hdas {
 
@@ -30,73 +33,15 @@ constexpr std::size_t PrefetchAhead = 1024;
 
 }  // namespace
 
-SourceBytes& SourceBytes::operator=(const SourceBytes& other) {
-  if (this != &other) assign(other.begin(), other.end());
-  return *this;
-}
-
-SourceBytes& SourceBytes::operator=(SourceBytes&& other) noexcept {
-  if (this == &other) return *this;
-  release();
-  held_ = std::move(other.held_);
-  mapped_ = other.mapped_;
-  data_ = mapped_ ? other.data_ : held_.data();
-  size_ = other.size_;
-  other.mapped_ = false;
-  other.held_.clear();
-  other.data_ = nullptr;
-  other.size_ = 0;
-  return *this;
-}
-
-void SourceBytes::assign(std::vector<char>&& bytes) {
-  release();
-  held_ = std::move(bytes);
-  data_ = held_.data();
-  size_ = held_.size();
-}
-
-bool SourceBytes::map(int descriptor, std::size_t size) {
-#if defined(__unix__)
-  if (size == 0) return false;
-#if defined(MAP_POPULATE)
-  constexpr int Flags = MAP_PRIVATE | MAP_POPULATE;  // all pages at once, not one fault each
-#else
-  constexpr int Flags = MAP_PRIVATE;
-#endif
-  void* at = mmap(nullptr, size, PROT_READ, Flags, descriptor, 0);
-  if (at == MAP_FAILED) return false;
-  release();
-  data_ = static_cast<const char*>(at);
-  size_ = size;
-  mapped_ = true;
-  return true;
-#else
-  (void)descriptor;
-  (void)size;
-  return false;
-#endif
-}
-
-void SourceBytes::release() {
-#if defined(__unix__)
-  if (mapped_) munmap(const_cast<char*>(data_), size_);
-#endif
-  mapped_ = false;
-  held_.clear();
-  data_ = nullptr;
-  size_ = 0;
-}
-
 namespace {
 
-// A regular file of at least this size is mapped rather than read.
-constexpr std::size_t MapAtLeast = 1 << 20;
+constexpr std::size_t ChunkSize = 64 * 1024;
 
-// Reads what the stream still holds; false on a read error (a directory, for one).
-bool read_rest(std::FILE* file, std::vector<char>& bytes) {
+// Reads what the stream still holds, for a file whose size is not known ahead; false on
+// a read error (a directory, for one).
+bool read_rest(std::FILE* file, SourceBytes& bytes) {
   try {
-    std::array<char, 64 * 1024> chunk;
+    std::array<char, ChunkSize> chunk;
     for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file)) != 0;) {
       bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
     }
@@ -106,28 +51,70 @@ bool read_rest(std::FILE* file, std::vector<char>& bytes) {
   return std::ferror(file) == 0;
 }
 
+#if defined(__unix__)
+// Reads a regular file of `size` bytes with one allocation. The file may shrink or grow
+// while it is read (another program writing it): the bytes actually read are kept, and
+// anything beyond `size` is read on in chunks.
+bool read_sized(int descriptor, std::size_t size, SourceBytes& bytes) {
+  try {
+    bytes.resize(size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(descriptor, bytes.data() + got, std::min(size - got, ChunkSize * 16));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  if (got < size) return true;
+  std::array<char, ChunkSize> chunk;
+  for (;;) {
+    const ssize_t n = ::read(descriptor, chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    try {
+      bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+}
+#endif
+
 }  // namespace
 
 bool load_source(const std::string& path, SourceText& out) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
+  SourceBytes bytes;
   bool loaded = false;
 #if defined(__unix__)
-  // A large regular file is mapped; its size is taken from the open file itself.
+  // A regular file is read whole with one allocation of its size, taken from the open
+  // file itself; nothing has been read through the stream yet.
   struct stat status {};
   if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::uintmax_t>(status.st_size) >= MapAtLeast &&
       static_cast<std::uintmax_t>(status.st_size) <= SIZE_MAX) {
-    loaded = out.bytes.map(fileno(file), static_cast<std::size_t>(status.st_size));
-  }
-#endif
-  if (!loaded) {
-    std::vector<char> bytes;
+    loaded = read_sized(fileno(file), static_cast<std::size_t>(status.st_size), bytes);
+  } else {
     loaded = read_rest(file, bytes);
-    if (loaded) out.bytes.assign(std::move(bytes));
   }
+#else
+  loaded = read_rest(file, bytes);
+#endif
   std::fclose(file);
-  if (loaded) out.cursor = 0;
+  if (loaded) {
+    out.bytes = std::move(bytes);
+    out.cursor = 0;
+  }
   return loaded;
 }
 
@@ -207,7 +194,7 @@ ReadResult read_source_line(SourceText& file, LineBuffer& line) {
   const char* start = file.bytes.data() + std::min(file.cursor, file.bytes.size());
   const auto* in = reinterpret_cast<const unsigned char*>(start);
   // The lines ahead, while this one is split: the processor's own prefetching stops at the
-  // edge of a page, and a mapped file is made of small pages.
+  // edge of a page.
   if (left > PrefetchAhead) __builtin_prefetch(start + PrefetchAhead);
   const std::size_t at = find_special(in, reads);
   if (at < reads) {

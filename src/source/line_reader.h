@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,44 +12,29 @@
 
 namespace hdas {
 
-// The bytes of a source file, read-only: held in memory, or mapped from the file when the
-// system allows (a large file then costs neither a copy nor fresh zeroed pages). Copies
-// hold bytes of their own.
-class SourceBytes {
- public:
-  SourceBytes() = default;
-  SourceBytes(const SourceBytes& other) { *this = other; }
-  SourceBytes(SourceBytes&& other) noexcept { *this = std::move(other); }
-  SourceBytes& operator=(const SourceBytes& other);
-  SourceBytes& operator=(SourceBytes&& other) noexcept;
-  ~SourceBytes() { release(); }
-
-  template <typename Iterator>
-  void assign(Iterator first, Iterator last) {
-    release();
-    held_.assign(first, last);
-    data_ = held_.data();
-    size_ = held_.size();
+// Leaves the bytes of a new element as they are: a buffer is sized and then read into,
+// so zeroing it first would only cost a pass over the memory.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
   }
-  void assign(std::vector<char>&& bytes);
-  // Maps `size` bytes of an open file; false (and nothing changed) when that fails.
-  bool map(int descriptor, std::size_t size);
-
-  const char* data() const { return data_; }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  const char* begin() const { return data_; }
-  const char* end() const { return data_ + size_; }
-  char operator[](std::size_t n) const { return data_[n]; }
-
- private:
-  void release();
-
-  std::vector<char> held_;
-  const char* data_ = nullptr;
-  std::size_t size_ = 0;
-  bool mapped_ = false;
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
 };
+
+// The bytes of a source file, read whole into memory.
+using SourceBytes = std::vector<char, UninitialisedAllocator<char>>;
 
 // A source file held whole and walked with a cursor; rewinding for the second pass is a
 // reset of the cursor.

@@ -1,5 +1,8 @@
 #include "symbols/symbol_table.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace hdas {
@@ -38,70 +41,153 @@ std::uint32_t name_hash(std::string_view name) {
 
 }  // namespace
 
+std::string_view SymbolTable::name_of(const Entry& entry) const {
+  const char* at = name_blocks_[entry.name_at >> 16].get() + (entry.name_at & 0xFFFF);
+  if (entry.name_size != LongName) return {at, entry.name_size};
+  std::uint32_t size = 0;
+  std::memcpy(&size, at, sizeof size);
+  return {at + sizeof size, size};
+}
+
+bool SymbolTable::store_name(std::string_view name, Entry& entry) {
+  // Names share blocks of 64 KiB; a name never spans two, so a longer one (only a
+  // command-line name can be) has a block of its own.
+  constexpr std::size_t BlockSize = 64 * 1024;
+  const bool long_name = name.size() >= LongName;
+  const std::size_t need = name.size() + (long_name ? sizeof(std::uint32_t) : 0);
+  if (need > UINT32_MAX) return false;
+  if (name_blocks_.empty() || block_size_ - block_used_ < need) {
+    if (name_blocks_.size() > 0xFFFF) return false;
+    const std::size_t size = std::max(BlockSize, need);
+    try {
+      name_blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    block_size_ = size;
+    block_used_ = 0;
+  }
+  char* at = name_blocks_.back().get() + block_used_;
+  entry.name_at = static_cast<std::uint32_t>((name_blocks_.size() - 1) << 16 | block_used_);
+  entry.name_size = long_name ? LongName : static_cast<std::uint8_t>(name.size());
+  if (long_name) {
+    const auto size = static_cast<std::uint32_t>(name.size());
+    std::memcpy(at, &size, sizeof size);
+    at += sizeof size;
+  }
+  if (!name.empty()) std::memcpy(at, name.data(), name.size());
+  // A block of its own takes nothing more: offsets in a block stay below 65536.
+  block_used_ = block_size_ > BlockSize ? block_size_ : block_used_ + need;
+  return true;
+}
+
+Symbol SymbolTable::symbol(std::size_t n) const {
+  const Entry& entry = entries_[n];
+  return Symbol{name_of(entry), entry.value, entry.kind};
+}
+
+std::uint32_t SymbolTable::slot_for(std::uint32_t hash, std::size_t entry_number) const {
+  // The hash bits above those that choose the home slot, then the entry number, which is
+  // below the table's size.
+  const std::uint32_t tag = shift_ < 32 ? hash >> shift_ : 0;
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(tag) << shift_ | entry_number);
+}
+
 std::size_t SymbolTable::probe(std::string_view name, std::uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
+  const std::uint32_t tag = shift_ < 32 ? hash >> shift_ : 0;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    const std::uint64_t slot = slots_[at];
+    const std::uint32_t slot = slots_[at];
     if (slot == 0) return at;
-    if (static_cast<std::uint32_t>(slot >> 32) == hash &&
-        entries_[static_cast<std::uint32_t>(slot) - 1].name == name) {
+    if (static_cast<std::uint64_t>(slot) >> shift_ == tag &&
+        name_of(entries_[(slot & mask) - 1]) == name) {
       return at;
     }
   }
 }
 
-bool SymbolTable::grow() {
-  constexpr std::size_t InitialSlots = 1024;
-  const std::size_t size = slots_.empty() ? InitialSlots : 2 * slots_.size();
-  std::vector<std::uint64_t> old;
+bool SymbolTable::rebuild(unsigned shift) {
+  const std::size_t size = std::size_t{1} << shift;
+  slots_ = {};
+  shift_ = 0;
   try {
-    old.swap(slots_);
     slots_.assign(size, 0);
   } catch (const std::bad_alloc&) {
-    slots_.swap(old);
+    slots_ = {};
     return false;
   }
+  shift_ = shift;
+  // The entries, walked in order, give every name's hash again.
   const std::size_t mask = size - 1;
-  for (const std::uint64_t slot : old) {
-    if (slot == 0) continue;
-    std::size_t at = static_cast<std::uint32_t>(slot >> 32) & mask;
+  std::size_t number = 0;
+  for (const Entry& entry : entries_) {
+    const std::uint32_t hash = name_hash(name_of(entry));
+    std::size_t at = hash & mask;
     while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = slot;
+    slots_[at] = slot_for(hash, ++number);
   }
   return true;
 }
 
+bool SymbolTable::grow() {
+  constexpr unsigned InitialShift = 10;
+  if (slots_.empty()) return entries_.empty() && rebuild(InitialShift);
+  if (shift_ >= 32) return false;
+  // The old index goes before the new one is taken, so that the two are never held at
+  // once; without memory for the larger one the old size is taken again (the memory just
+  // given back). Only if even that fails do the entries stay without an index: every
+  // further definition then fails.
+  const unsigned old_shift = shift_;
+  if (rebuild(old_shift + 1)) return true;
+  rebuild(old_shift);
+  return false;
+}
+
 Error SymbolTable::define_symbol(std::string_view name, std::uint16_t value, SymbolKind kind) {
-  if (4 * (entries_.size() + 1) > 3 * slots_.size() && !grow()) return CouldNotDefineLabel;
+  if (8 * (entries_.size() + 1) > 7 * slots_.size() && !grow()) return CouldNotDefineLabel;
+  if (entries_.size() >= UINT32_MAX - 1) return CouldNotDefineLabel;
   const std::uint32_t hash = name_hash(name);
   const std::size_t at = probe(name, hash);
   if (slots_[at] != 0) return LabelAlreadyDefined;
+  Entry entry{0, value, kind, 0};
+  const std::size_t blocks = name_blocks_.size();
+  const std::size_t used = block_used_;
+  const std::size_t block_size = block_size_;
+  if (!store_name(name, entry)) return CouldNotDefineLabel;
   try {
-    entries_.push_back(Symbol{std::string(name), value, kind});
+    entries_.push_back(entry);
   } catch (const std::bad_alloc&) {
+    // The name's bytes are given back: the table is as it was.
+    name_blocks_.resize(blocks);
+    block_used_ = used;
+    block_size_ = block_size;
     return CouldNotDefineLabel;
   }
-  slots_[at] = static_cast<std::uint64_t>(hash) << 32 | static_cast<std::uint32_t>(entries_.size());
+  slots_[at] = slot_for(hash, entries_.size());
   return Ok;
 }
 
 Error SymbolTable::find_symbol(std::string_view name, std::uint16_t& value, bool in_org,
                                std::uint8_t& address_flag) {
   if (slots_.empty()) return UndefinedLabel;
-  const std::uint64_t slot = slots_[probe(name, name_hash(name))];
+  const std::uint32_t slot = slots_[probe(name, name_hash(name))];
   if (slot == 0) return UndefinedLabel;
-  Symbol& symbol = entries_[static_cast<std::uint32_t>(slot) - 1];
+  Entry& entry = entries_[(slot & (slots_.size() - 1)) - 1];
   // A symbol mentioned by an ORG operand stays an address for the rest of the run.
-  if (in_org) symbol.kind = SymbolKind::Address;
-  value = symbol.value;
-  address_flag |= static_cast<std::uint8_t>(symbol.kind);
+  if (in_org) entry.kind = SymbolKind::Address;
+  value = entry.value;
+  address_flag |= static_cast<std::uint8_t>(entry.kind);
   return Ok;
 }
 
 void SymbolTable::clear() {
   equ_deferred_ = false;
   slots_ = {};
+  shift_ = 0;
   entries_.clear();
+  name_blocks_.clear();
+  block_used_ = 0;
+  block_size_ = 0;
 }
 
 Error check_symbol_name(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,16 +14,53 @@ namespace hdas {
 
 enum class SymbolKind : std::uint8_t { Value = 0, Address = 1 };
 
+// One symbol as the table hands it out; the name stays valid while the table holds it.
 struct Symbol {
-  std::string name;  // exactly as written; names are case-sensitive
+  std::string_view name;  // exactly as written; names are case-sensitive
   std::uint16_t value = 0;
   SymbolKind kind = SymbolKind::Value;
 };
 
+class SymbolTable;
+
+// The symbols in definition order, each handed out as a Symbol by value.
+class SymbolList {
+ public:
+  class Iterator {
+   public:
+    using value_type = Symbol;
+    using difference_type = std::ptrdiff_t;
+    Iterator(const SymbolTable* table, std::size_t at) : table_(table), at_(at) {}
+    Symbol operator*() const;
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const SymbolTable* table_;
+    std::size_t at_;
+  };
+
+  explicit SymbolList(const SymbolTable& table) : table_(&table) {}
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+  Symbol operator[](std::size_t n) const;
+  Symbol front() const { return (*this)[0]; }
+  Symbol back() const { return (*this)[size() - 1]; }
+  Iterator begin() const { return {table_, 0}; }
+  Iterator end() const { return {table_, size()}; }
+
+ private:
+  const SymbolTable* table_;
+};
+
 // The symbols of one run, in definition order (the map lists them in that order),
 // indexed by name so that neither a definition nor a look-up walks the table. The index
-// is an open-addressing hash table of entry numbers, one flat block, so a look-up costs
-// one probe into it and one comparison of names.
+// is an open-addressing hash table of entry numbers (4 bytes a slot), one flat block, so a
+// look-up costs one probe into it and one comparison of names. An entry takes 8 bytes: its name
+// lives in a shared block of names, written once and never moved.
 class SymbolTable {
  public:
   SymbolTable() = default;
@@ -47,20 +85,51 @@ class SymbolTable {
 
   std::size_t symbol_count() const { return entries_.size(); }
   // Definition order.
-  const std::deque<Symbol>& symbols() const { return entries_; }
+  SymbolList symbols() const { return SymbolList(*this); }
+  Symbol symbol(std::size_t n) const;
   void clear();
 
  private:
+  struct Entry {
+    std::uint32_t name_at;  // block number << 16 | offset in the block
+    std::uint16_t value;
+    SymbolKind kind;
+    std::uint8_t name_size;  // LongName: the length stands in 4 bytes before the name
+  };
+  static constexpr std::uint8_t LongName = 255;
+
+  std::string_view name_of(const Entry& entry) const;
+  // Copies `name` into the name blocks; false when there is no memory.
+  bool store_name(std::string_view name, Entry& entry);
   // Where `name` is, or the empty slot where it would go.
   std::size_t probe(std::string_view name, std::uint32_t hash) const;
   bool grow();
+  // A fresh index of 2 to the `shift` slots for the entries; false (and no index) when
+  // there is no memory for it.
+  bool rebuild(unsigned shift);
 
-  std::deque<Symbol> entries_;  // grows without moving the entries already there
-  // Each slot is empty (0) or holds the entry number + 1 in its low half and the name's
-  // hash in its high half; the size is a power of two, at most three quarters full.
-  std::vector<std::uint64_t> slots_;
+  std::deque<Entry> entries_;  // grows without moving the entries already there
+  std::vector<std::unique_ptr<char[]>> name_blocks_;
+  std::size_t block_used_ = 0;  // bytes taken in the last block
+  std::size_t block_size_ = 0;  // size of the last block
+  // Each slot is empty (0) or holds the entry number + 1 in its low `shift_` bits and the
+  // name's hash bits above those in the rest; the size is 2 to the `shift_`, at most
+  // seven eighths full.
+  std::uint32_t slot_for(std::uint32_t hash, std::size_t entry_number) const;
+  std::vector<std::uint32_t> slots_;
+  unsigned shift_ = 0;
   bool equ_deferred_ = false;
 };
+
+inline std::size_t SymbolList::size() const {
+  return table_->symbol_count();
+}
+inline Symbol SymbolList::operator[](std::size_t n) const {
+  return table_->symbol(n);
+}
+inline Symbol SymbolList::Iterator::operator*() const {
+  return table_->symbol(at_);
+}
 
 // Ok for a name of 1 to 16 characters that starts with a letter, "@" or "_" and holds
 // only letters, digits, "@" and "_"; else IllegalOperand (empty), OperandTooLong (more

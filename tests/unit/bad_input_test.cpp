@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
 
+#include "bitmap_builder.h"
 #include "run_source.h"
 
 namespace hdas {
@@ -134,47 +136,90 @@ TEST(BadInput, SourceThatCannotBeRead) {
   std::fclose(console);
 }
 
-// Include and binary files that are directories or cannot be read. These rows need
-// #INCLUDE and #INCBIN; enable them once the directives are in.
-TEST(BadInput, DISABLED_IncludeAndBinaryFilesThatCannotBeRead) {
+// Include and binary files that are directories or cannot be read (a link to a file
+// that opens but fails every read).
+TEST(BadInput, IncludeAndBinaryFilesThatCannotBeRead) {
   const auto directory = [](const char* name) {
     return [name](const fs::path& dir) { fs::create_directory(dir / name); };
   };
   const auto link_to_unreadable = [](const char* name) {
     return [name](const fs::path& dir) { fs::create_symlink("/proc/self/mem", dir / name); };
   };
+  // File names are used as written, so they name the file beside the source in full.
+  const auto line = [](const char* directive, const char* name) {
+    return " ORG 0\n " + std::string(directive) + " (" +
+           (testing_support::test_directory() / name).string() + ")\n";
+  };
   const BadInput cases[] = {
-      {"a directory as include file", " ORG 0\n #INCLUDE (sub)\n", 24,
+      {"a directory as include file", line("#INCLUDE", "sub"), 24,
        "LINE:2 ERROR CODE:024 Invalid Include File Name\n", directory("sub")},
-      {"an unreadable include file", " ORG 0\n #INCLUDE (sub)\n", 24,
+      {"an unreadable include file", line("#INCLUDE", "sub"), 24,
        "LINE:2 ERROR CODE:024 Invalid Include File Name\n", link_to_unreadable("sub")},
-      {"a directory as binary file", " ORG 0\n #INCBIN (data)\n", 27,
+      {"a directory as binary file", line("#INCBIN", "data"), 27,
        "LINE:2 ERROR CODE:027 Illegal Binary File Format\n", directory("data")},
-      {"an unreadable binary file", " ORG 0\n #INCBIN (data)\n", 27,
+      {"an unreadable binary file", line("#INCBIN", "data"), 27,
        "LINE:2 ERROR CODE:027 Illegal Binary File Format\n", link_to_unreadable("data")},
-      {"a directory as bitmap file", " ORG 0\n #INCBIN (pic.bmp)\n", 28,
-       "LINE:2 ERROR CODE:028 Illegal Bitmap File Format\n", directory("pic.bmp")},
+      {"a directory as bitmap file", line("#INCBIN", "pic.bmp"), 27,
+       "LINE:2 ERROR CODE:027 Illegal Binary File Format\n", directory("pic.bmp")},
+      {"an unreadable bitmap file", line("#INCBIN", "pic.bmp"), 28,
+       "LINE:2 ERROR CODE:028 Illegal Bitmap File Format\n", link_to_unreadable("pic.bmp")},
   };
   for (const BadInput& c : cases) check(c);
 }
 
 // The source of the determinism test: every directive that makes bytes, labels, EQU
-// chains and a comment on every kind of line. Add instructions, #IF blocks, #INCLUDE and
-// #INCBIN lines here once the assembler has them.
-const std::string Deterministic =
-    "; every run the same\n"
-    "        ORG     &H7000\n"
-    "        START   MAIN\n"
-    "N:      EQU     LAST-MAIN       ; defined from labels further down\n"
-    "MAIN:   DW      MAIN,TABLE,N    ; addresses\n"
-    "TABLE:  DB      1,2,3,4,5,'AB'\n"
-    "        DS      7\n"
-    "        #EJECT\n"
-    "WORDS:  DW      &H1234,TABLE+2\n"
-    "        #NOLIST\n"
-    "HIDDEN: DB      9\n"
-    "        #LIST\n"
-    "LAST:   DB      \"END\"\n";
+// chains, instructions with forward and backward references, a comment on every kind of
+// line, #IF blocks, an include file, a plain binary file and a bitmap beside the source.
+std::string deterministic_source() {
+  const std::string dir = testing_support::test_directory().string() + "/";
+  return "; every run the same\n"
+         "        ORG     &H7000\n"
+         "        START   MAIN\n"
+         "N:      EQU     LAST-MAIN       ; defined from labels further down\n"
+         "MAIN:   DW      MAIN,TABLE,N    ; addresses\n"
+         "TABLE:  DB      1,2,3,4,5,'AB'\n"
+         "        DS      7\n"
+         "CODE:   PRE     IX,TABLE\n"
+         "        LD      $6,N\n"
+         "LOOP:   LDI     $4,(IX+$5)\n"
+         "        ADW     $2,$4\n"
+         "        SB      $6,1\n"
+         "        JR      NZ,LOOP         ; backward\n"
+         "        JP      DONE            ; forward\n"
+         "#IF TABLE-MAIN\n"
+         "        CAL     CODE\n"
+         "#ELSE\n"
+         "        DB      &HFF\n"
+         "#ENDIF\n"
+         "#IF 0\n"
+         "        DB      &HEE\n"
+         "#ENDIF\n"
+         "DONE:   RTN\n"
+         "        #EJECT\n"
+         "WORDS:  DW      &H1234,TABLE+2\n"
+         "        #INCLUDE (" +
+         dir +
+         "sub.inc)\n"
+         "BIN:    #INCBIN (" +
+         dir +
+         "data.bin)\n"
+         "PIC:    #INCBIN (" +
+         dir +
+         "pic.bmp)\n"
+         "        #NOLIST\n"
+         "HIDDEN: DB      9\n"
+         "        #LIST\n"
+         "LAST:   DB      \"END\"\n";
+}
+
+void write_deterministic_files(const fs::path& dir) {
+  std::ofstream(dir / "sub.inc", std::ios::binary) << "SUB:    LDW     $2,WORDS\n        RTN\n";
+  std::ofstream(dir / "data.bin", std::ios::binary) << std::string("\x00\x01\xfe\xff\x1a", 5);
+  testing_support::BitmapSpec picture;
+  picture.rows = {"#......#", ".#....#.", "..#..#..", "...##...", "...##...",
+                  "..#..#..", ".#....#.", "#......#", "########"};
+  std::ofstream(dir / "pic.bmp", std::ios::binary) << testing_support::make_bitmap(picture);
+}
 
 TEST(Determinism, TwoRunsGiveTheSameFiles) {
   for (const OutputFormat format :
@@ -188,12 +233,16 @@ TEST(Determinism, TwoRunsGiveTheSameFiles) {
         options.relocation = true;
         SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(format) << " tab " << tab
                                         << " word " << word_mode);
-        const RunResult first = assemble(Deterministic, options);
-        const RunResult second = assemble(Deterministic, options);
+        const RunResult first =
+            assemble(deterministic_source(), options, {}, write_deterministic_files);
+        const RunResult second =
+            assemble(deterministic_source(), options, {}, write_deterministic_files);
         ASSERT_EQ(first.status, 0) << first.console;
         EXPECT_EQ(first.console, second.console);
         EXPECT_EQ(first.files, second.files);
-        EXPECT_EQ(first.files.size(), 4u);  // source, listing, object, relocation table
+        // The source and its three files, listing, object, relocation table.
+        EXPECT_EQ(first.files.size(), 7u);
+        EXPECT_NE(first.console.find("NO ERRORS FOUND"), std::string::npos) << first.console;
       }
     }
   }

@@ -90,8 +90,8 @@ TEST_F(LoadSource, ReadsEveryByteUntranslated) {
   EXPECT_EQ(file.cursor, 0u);
 }
 
-// A large file is held differently (mapped) from a small one; its lines read the same,
-// and a copy of it holds the same bytes after the original is gone.
+// A large file, read in several pieces, reads like one held in memory, also as a copy
+// made after the original is gone.
 TEST_F(LoadSource, LargeFileReadsLikeASmallOne) {
   std::string bytes;
   for (int n = 0; bytes.size() < 3 * 1024 * 1024 / 2; ++n) {

@@ -124,6 +124,31 @@ TEST(SymbolTable, ManySymbols) {
   EXPECT_EQ(table.symbols().back().name, "L99999");
 }
 
+// Names of any length (a command-line name is not checked), also longer than the blocks
+// the names share, and short names stored after them.
+TEST(SymbolTable, KeepsNamesOfEveryLength) {
+  SymbolTable table;
+  const std::vector<std::string> names = {"A",
+                                          std::string(254, 'B'),
+                                          std::string(255, 'C'),
+                                          std::string(300, 'D'),
+                                          std::string(70000, 'E'),
+                                          "F",
+                                          std::string(65535, 'G'),
+                                          "H"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ASSERT_EQ(table.define_symbol(names[i], static_cast<std::uint16_t>(i), SymbolKind::Value), Ok);
+  }
+  ASSERT_EQ(table.symbols().size(), names.size());
+  std::size_t i = 0;
+  for (const Symbol& symbol : table.symbols()) {
+    EXPECT_EQ(symbol.name, names[i]) << i;
+    EXPECT_EQ(look_up(table, names[i]).value, i);
+    ++i;
+  }
+  EXPECT_EQ(look_up(table, std::string(301, 'D')).error, UndefinedLabel);
+}
+
 TEST(CheckSymbolName, Rules) {
   const struct {
     std::string name;
