@@ -161,6 +161,12 @@ Error process_statement(StatementContext& context, Statement& statement) {
   if (read == LineOverflow) return LineTooLong;
   const std::string_view text = line.text();
   if (text.empty()) return static_cast<Error>(read);
+  // Inside a skipped block of pass 2 only #IF, #ELSE and #ENDIF count, and pass 1 has
+  // split every line already, so a line without a "#" has nothing left to find.
+  if (context.current_pass == 1 && context.pass.skip_state == 2 &&
+      text.find('#') == std::string_view::npos) {
+    return Ok;
+  }
 
   if (const Error e = split_fields(text, statement.fields); e != Ok) return e;
   Fields& f = statement.fields;

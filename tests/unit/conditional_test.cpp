@@ -86,6 +86,11 @@ TEST_F(Conditional, BranchesAndTheirListing) {
        "N: EQU 2\n#IF N-2\n DB 1\n#ELSE\n DB 2\n#ENDIF\n",
        "\2",
        {true, true, false, true, true, true}},
+      // Inside a skipped block only the directives count, wherever a "#" stands.
+      {"# in the skipped lines",
+       "#IF 0\n DB 1 ; #ENDIF in a comment\n#IF 1\n DB 2\n#ENDIF\n DB '#'\n#ENDIF\n DB 4\n",
+       "\4",
+       {true, false, false, false, false, false, true, true}},
       // A skipped line defines nothing and opens nothing.
       {"skipped label, EQU and #INCLUDE",
        "#IF 0\nL: DB 1\nN: EQU 1\n #INCLUDE (/no/such/file)\n#ENDIF\nL: DB 2\n",
