@@ -36,6 +36,29 @@ std::uint16_t generalise(std::uint16_t operand_class) {
   }
 }
 
+// Bytes that end the test of a skipped line: 1 ends it as inert (";", a comment follows),
+// 2 as one that must be split.
+constexpr std::array<std::uint8_t, 256> SkippedLineStops = [] {
+  std::array<std::uint8_t, 256> table{};
+  table[';'] = 1;
+  for (const unsigned char c : {':', '"', '\'', '(', ')', '#'}) table[c] = 2;
+  return table;
+}();
+
+// A line inside a skipped block counts only for the errors of its splitting and as #IF,
+// #ELSE or #ENDIF. Pass 1 has split every line already, so in pass 2 only a "#" matters.
+// In pass 1 a line (shorter than the longest field) that holds no ":", quote,
+// parenthesis or "#" before its comment can give neither, so it need not be split.
+bool inert_skipped_line(std::string_view text, int current_pass) {
+  if (current_pass == 1) return text.find('#') == std::string_view::npos;
+  if (text.size() >= 256) return false;
+  for (const char c : text) {
+    const std::uint8_t stop = SkippedLineStops[static_cast<unsigned char>(c)];
+    if (stop != 0) return stop == 1;
+  }
+  return true;
+}
+
 Error try_match(const StatementContext& context, Statement& statement, std::uint16_t mask1,
                 std::uint16_t mask2) {
   const Fields& f = statement.fields;
@@ -161,12 +184,7 @@ Error process_statement(StatementContext& context, Statement& statement) {
   if (read == LineOverflow) return LineTooLong;
   const std::string_view text = line.text();
   if (text.empty()) return static_cast<Error>(read);
-  // Inside a skipped block of pass 2 only #IF, #ELSE and #ENDIF count, and pass 1 has
-  // split every line already, so a line without a "#" has nothing left to find.
-  if (context.current_pass == 1 && context.pass.skip_state == 2 &&
-      text.find('#') == std::string_view::npos) {
-    return Ok;
-  }
+  if (context.pass.skip_state != 0 && inert_skipped_line(text, context.current_pass)) return Ok;
 
   if (const Error e = split_fields(text, statement.fields); e != Ok) return e;
   Fields& f = statement.fields;

@@ -162,6 +162,13 @@ TEST(ConditionalRuns, Errors) {
       {"#IF 0\n DB (1\n#ENDIF\n", "LINE:2 ERROR CODE:012 Illegal ['']or[(]or[)]", false},
       {"#IF 0\n" + std::string(300, 'A') + "\n#ENDIF\n",
        "LINE:2 ERROR CODE:003 Line Length is Too Long", false},
+      {"#IF 0\n DB 'A\n#ENDIF\n", "LINE:2 ERROR CODE:012 Illegal ['']or[(]or[)]", false},
+      {"#IF 0\n DB 1)\n#ENDIF\n", "LINE:2 ERROR CODE:012 Illegal ['']or[(]or[)]", false},
+      {"#IF 0\nA: B: DB 1\n#ENDIF\n", "LINE:2 ERROR CODE:014 LABEL Type Mismatch", false},
+      {"#IF 0\n DB 1,X:\n#ENDIF\n", "LINE:2 ERROR CODE:009 Illegal Operand", false},
+      {"#IF 0\nLABEL_OF_17_CHARS: DB 1 ; long\n#ENDIF\n",
+       "LINE:2 ERROR CODE:005 LABEL Length is Too Long", false},
+
   };
   for (const Case& c : cases) {
     const RunResult run = assemble(c.source);
