@@ -172,10 +172,10 @@ int main(int argc, char** argv) {
   run_source(dir, "100000 labels with references", hdas::bench::generate_labels_source(100'000), {},
              repeats);
 
-  hdas::bench::LargeSource spec;
-  spec.features = features;
+  hdas::bench::LargeSource shape;
+  shape.features = features;
   const Row million = run_source(dir, "1000000 lines, 100000 EQU symbols",
-                                 hdas::bench::generate_large_source(spec), {}, repeats);
+                                 hdas::bench::generate_large_source(shape), {}, repeats);
 
   const fs::path includes = dir / "includes";
   {

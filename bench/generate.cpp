@@ -11,7 +11,7 @@
 #include "source_generator.h"
 
 int main(int argc, char** argv) {
-  hdas::bench::LargeSource spec;
+  hdas::bench::LargeSource shape;
   hdas::bench::Flavour flavour = hdas::bench::Flavour::Hd61700;
   std::size_t program_labels = 0;
   for (int i = 1; i < argc; ++i) {
@@ -19,13 +19,13 @@ int main(int argc, char** argv) {
     if (arg == "--x86") {
       flavour = hdas::bench::Flavour::X86;
     } else if (arg == "--instructions") {
-      spec.features.instructions = true;
+      shape.features.instructions = true;
     } else if (arg == "--conditionals") {
-      spec.features.conditionals = true;
+      shape.features.conditionals = true;
     } else if (arg == "--lines" && i + 1 < argc) {
-      spec.lines = std::strtoull(argv[++i], nullptr, 10);
+      shape.lines = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--symbols" && i + 1 < argc) {
-      spec.equ_symbols = std::strtoull(argv[++i], nullptr, 10);
+      shape.equ_symbols = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--full-program" && i + 1 < argc) {
       program_labels = std::strtoull(argv[++i], nullptr, 10);
     } else {
@@ -37,6 +37,6 @@ int main(int argc, char** argv) {
   }
   const std::string source = program_labels != 0
                                  ? hdas::bench::generate_full_program(program_labels, {true, true})
-                                 : hdas::bench::generate_large_source(spec, flavour);
+                                 : hdas::bench::generate_large_source(shape, flavour);
   return std::fwrite(source.data(), 1, source.size(), stdout) == source.size() ? 0 : 1;
 }

@@ -191,11 +191,11 @@ void data_line(Emitter& e, std::size_t n, const std::string& label, const std::s
 
 }  // namespace
 
-std::string generate_large_source(const LargeSource& spec, Flavour flavour) {
+std::string generate_large_source(const LargeSource& shape, Flavour flavour) {
   Emitter e(flavour);
-  e.reserve(spec.lines * 28);
+  e.reserve(shape.lines * 28);
   const bool x86 = flavour == Flavour::X86;
-  const auto room = [&](std::size_t wanted) { return e.lines() + wanted <= spec.lines; };
+  const auto room = [&](std::size_t wanted) { return e.lines() + wanted <= shape.lines; };
 
   if (room(3)) e.comment("generated benchmark source");
   if (room(3)) {
@@ -209,7 +209,7 @@ std::string generate_large_source(const LargeSource& spec, Flavour flavour) {
   }
 
   // The symbols: small values (usable as DB data), some defined from earlier ones.
-  for (std::size_t i = 0; i < spec.equ_symbols && room(1); ++i) {
+  for (std::size_t i = 0; i < shape.equ_symbols && room(1); ++i) {
     const std::string value = i % 10 == 9 ? name('S', i - 5) + "+1" : hex(flavour, i % 200);
     e.equ(name('S', i), value, i % 4 == 0 ? "a constant" : "");
   }
@@ -219,7 +219,7 @@ std::string generate_large_source(const LargeSource& spec, Flavour flavour) {
   constexpr std::size_t CodeBytes = 60 * 1024;
   std::size_t bytes = 0;
   std::size_t routine = 0;
-  const std::size_t symbols = spec.equ_symbols == 0 ? 1 : spec.equ_symbols;
+  const std::size_t symbols = shape.equ_symbols == 0 ? 1 : shape.equ_symbols;
   for (std::size_t n = 0; bytes + 8 <= CodeBytes && room(2); ++n) {
     std::string label;
     if (n % 8 == 0) {
@@ -229,8 +229,8 @@ std::string generate_large_source(const LargeSource& spec, Flavour flavour) {
     const std::string forward = name('R', routine);
     const std::string back = name('R', routine > 2 ? routine - 2 : 1);
     const std::string symbol =
-        spec.equ_symbols == 0 ? std::string("7") : name('S', (n * 7919) % symbols);
-    if (spec.features.instructions) {
+        shape.equ_symbols == 0 ? std::string("7") : name('S', (n * 7919) % symbols);
+    if (shape.features.instructions) {
       const CodeLine& c = ShortInstructions[n % ShortInstructions.size()];
       const std::string& ref = n % 8 == 6 ? back : n % 8 == 4 ? symbol : forward;
       if (x86) {
@@ -255,7 +255,7 @@ std::string generate_large_source(const LargeSource& spec, Flavour flavour) {
     if (room(1)) e.label(name('F', block));
     if (room(1)) e.statement({}, {}, {}, "nothing assembled below");
     constexpr std::size_t Skipped = 8;
-    const bool skip = spec.features.conditionals && room(Skipped + 2);
+    const bool skip = shape.features.conditionals && room(Skipped + 2);
     if (skip) e.skip_begin();
     for (std::size_t k = 0; k < Skipped && room(skip ? 2 : 1); ++k) {
       const CodeLine& c = ShortInstructions[k];

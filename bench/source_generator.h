@@ -30,7 +30,7 @@ struct LargeSource {
   std::size_t equ_symbols = 100'000;
   Features features;
 };
-std::string generate_large_source(const LargeSource& spec, Flavour flavour = Flavour::Hd61700);
+std::string generate_large_source(const LargeSource& shape, Flavour flavour = Flavour::Hd61700);
 
 // A program that fills 64 KiB exactly: instructions of every family
 // (or data without them), `labels` labels, JR jumps back, JP and CAL jumps both ways,
