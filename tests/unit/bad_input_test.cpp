@@ -215,7 +215,7 @@ std::string deterministic_source() {
 void write_deterministic_files(const fs::path& dir) {
   std::ofstream(dir / "sub.inc", std::ios::binary) << "SUB:    LDW     $2,WORDS\n        RTN\n";
   std::ofstream(dir / "data.bin", std::ios::binary) << std::string("\x00\x01\xfe\xff\x1a", 5);
-  testing_support::BitmapSpec picture;
+  testing_support::BitmapLayout picture;
   picture.rows = {"#......#", ".#....#.", "..#..#..", "...##...", "...##...",
                   "..#..#..", ".#....#.", "#......#", "########"};
   std::ofstream(dir / "pic.bmp", std::ios::binary) << testing_support::make_bitmap(picture);

@@ -10,7 +10,7 @@
 
 namespace hdas::testing_support {
 
-struct BitmapSpec {
+struct BitmapLayout {
   std::uint16_t header_size = 40;  // 40 (information header) or 12 (core header)
   bool short_entries = false;      // palette entries of 3 bytes instead of 4
   std::array<std::uint8_t, 3> colour0{0xFF, 0xFF, 0xFF};  // blue, green, red
@@ -33,43 +33,43 @@ inline void put32(std::string& out, std::size_t at, std::uint32_t value) {
   put16(out, at + 2, value >> 16);
 }
 
-inline std::string make_bitmap(const BitmapSpec& spec) {
-  const std::size_t width = spec.rows.empty() ? 0 : spec.rows.front().size();
-  const std::size_t height = spec.rows.size();
+inline std::string make_bitmap(const BitmapLayout& layout) {
+  const std::size_t width = layout.rows.empty() ? 0 : layout.rows.front().size();
+  const std::size_t height = layout.rows.size();
   const std::size_t row_length = (width + 31) / 32 * 4;
-  const std::size_t entry = spec.short_entries ? 3 : 4;
-  const std::size_t offset = 14 + spec.header_size + 2 * entry;
+  const std::size_t entry = layout.short_entries ? 3 : 4;
+  const std::size_t offset = 14 + layout.header_size + 2 * entry;
 
   std::string out(offset + row_length * height, '\0');
   out[0] = 'B';
   out[1] = 'M';
   put32(out, 2, static_cast<std::uint32_t>(out.size()));
   put32(out, 10, static_cast<std::uint32_t>(offset));
-  put32(out, 14, spec.header_size);
-  const auto w = static_cast<std::uint32_t>(spec.override_size ? spec.width : std::int32_t(width));
+  put32(out, 14, layout.header_size);
+  const auto w = static_cast<std::uint32_t>(layout.override_size ? layout.width : std::int32_t(width));
   const auto h =
-      static_cast<std::uint32_t>(spec.override_size ? spec.height : std::int32_t(height));
-  if (spec.header_size == 12) {
+      static_cast<std::uint32_t>(layout.override_size ? layout.height : std::int32_t(height));
+  if (layout.header_size == 12) {
     put16(out, 18, w & 0xFFFF);
     put16(out, 20, h & 0xFFFF);
     put16(out, 22, 1);
-    put16(out, 24, spec.bits_per_pixel);
+    put16(out, 24, layout.bits_per_pixel);
   } else {
     put32(out, 18, w);
     put32(out, 22, h);
     put16(out, 26, 1);
-    put16(out, 28, spec.bits_per_pixel);
+    put16(out, 28, layout.bits_per_pixel);
   }
-  const std::size_t palette = 14 + spec.header_size;
+  const std::size_t palette = 14 + layout.header_size;
   for (std::size_t i = 0; i < 3; ++i) {
-    out[palette + i] = static_cast<char>(spec.colour0[i]);
-    out[palette + entry + i] = static_cast<char>(spec.colour1[i]);
+    out[palette + i] = static_cast<char>(layout.colour0[i]);
+    out[palette + entry + i] = static_cast<char>(layout.colour1[i]);
   }
   // Rows are stored bottom-up, leftmost pixel in the high bit.
   for (std::size_t y = 0; y < height; ++y) {
     const std::size_t row = offset + (height - 1 - y) * row_length;
-    for (std::size_t x = 0; x < width && x < spec.rows[y].size(); ++x) {
-      if (spec.rows[y][x] == '#') out[row + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+    for (std::size_t x = 0; x < width && x < layout.rows[y].size(); ++x) {
+      if (layout.rows[y][x] == '#') out[row + x / 8] |= static_cast<char>(0x80 >> (x % 8));
     }
   }
   return out;

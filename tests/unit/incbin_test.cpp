@@ -18,7 +18,7 @@
 namespace hdas {
 namespace {
 
-using testing_support::BitmapSpec;
+using testing_support::BitmapLayout;
 using testing_support::diagonal_picture;
 using testing_support::make_bitmap;
 using testing_support::put16;
@@ -114,13 +114,13 @@ TEST(ReadBitmapFile, Conversions) {
       {"height 1", 40, false, white, black, 16, 1, true},
   };
   for (const Case& c : cases) {
-    BitmapSpec spec;
-    spec.header_size = c.header_size;
-    spec.short_entries = c.short_entries;
-    spec.colour0 = c.colour0;
-    spec.colour1 = c.colour1;
-    spec.rows = diagonal_picture(c.width, c.height);
-    const std::string file = make_bitmap(spec);
+    BitmapLayout layout;
+    layout.header_size = c.header_size;
+    layout.short_entries = c.short_entries;
+    layout.colour0 = c.colour0;
+    layout.colour1 = c.colour1;
+    layout.rows = diagonal_picture(c.width, c.height);
+    const std::string file = make_bitmap(layout);
     const Bytes expected = c.one_is_dark ? diagonal_bytes(c.width, c.height)
                                          : inverted(diagonal_bytes(c.width, c.height));
     // A last band of fewer than 8 rows keeps its missing rows light (zero bits).
@@ -145,9 +145,9 @@ TEST(ReadBitmapFile, Conversions) {
 }
 
 TEST(ReadBitmapFile, FitsBelowTheEndOfMemory) {
-  BitmapSpec spec;
-  spec.rows = diagonal_picture(16, 8);
-  const std::string file = make_bitmap(spec);
+  BitmapLayout layout;
+  layout.rows = diagonal_picture(16, 8);
+  const std::string file = make_bitmap(layout);
   for (const int pass : {0, 1}) {
     EXPECT_EQ(read_bitmap(file, pass, 0x10000 - 16).error, Ok);
     EXPECT_EQ(read_bitmap(file, pass, 0x10000 - 15).error, AssembleAddressOverFlow);
@@ -221,9 +221,9 @@ TEST(ReadBitmapFile, RejectedFiles) {
        IllegalBitmapFileFormat, IllegalBitmapFileFormat},
   };
   for (const Case& c : cases) {
-    BitmapSpec spec;
-    spec.rows = diagonal_picture(16, 8);
-    std::string file = make_bitmap(spec);
+    BitmapLayout layout;
+    layout.rows = diagonal_picture(16, 8);
+    std::string file = make_bitmap(layout);
     c.change(file);
     const Read pass1 = read_bitmap(file, 0);
     EXPECT_EQ(pass1.error, c.pass1_error) << c.name;
@@ -240,22 +240,22 @@ TEST(ReadBitmapFile, RejectedFiles) {
 }
 
 TEST(ReadBitmapFile, SmallValidCoreHeaderFileIsTooShort) {
-  BitmapSpec spec;
-  spec.header_size = 12;
-  spec.short_entries = true;
-  spec.rows = diagonal_picture(8, 1);
-  const std::string file = make_bitmap(spec);
+  BitmapLayout layout;
+  layout.header_size = 12;
+  layout.short_entries = true;
+  layout.rows = diagonal_picture(8, 1);
+  const std::string file = make_bitmap(layout);
   ASSERT_LT(file.size(), 62u);
   EXPECT_EQ(read_bitmap(file, 0).error, IllegalBitmapFileFormat);
 }
 
 TEST(ReadBitmapFile, EmptyPictureGivesNoBytes) {
-  BitmapSpec spec;
-  spec.rows = diagonal_picture(16, 8);
-  spec.override_size = true;
-  spec.width = 0;
-  spec.height = 8;
-  const Read read = read_bitmap(make_bitmap(spec), 1);
+  BitmapLayout layout;
+  layout.rows = diagonal_picture(16, 8);
+  layout.override_size = true;
+  layout.width = 0;
+  layout.height = 8;
+  const Read read = read_bitmap(make_bitmap(layout), 1);
   EXPECT_EQ(read.error, Ok);
   EXPECT_EQ(read.result.size, 0u);
   EXPECT_TRUE(read.result.data.empty());
@@ -308,9 +308,9 @@ class IncludeDataFile : public testing::Test {
 };
 
 TEST_F(IncludeDataFile, BitmapByItsExtensionInAnyCase) {
-  BitmapSpec spec;
-  spec.rows = diagonal_picture(16, 8);
-  const std::string bitmap = make_bitmap(spec);
+  BitmapLayout layout;
+  layout.rows = diagonal_picture(16, 8);
+  const std::string bitmap = make_bitmap(layout);
   struct Case {
     const char* name;
     std::uint32_t size;  // 16 bytes as a bitmap, the file's length as plain bytes
@@ -355,9 +355,9 @@ TEST_F(IncludeDataFile, FilesThatCannotBeOpened) {
 TEST(IncbinRuns, Errors) {
   namespace fs = std::filesystem;
   const std::string dir = testing_support::test_directory().string() + "/";
-  BitmapSpec spec;
-  spec.rows = diagonal_picture(16, 8);
-  const std::string bitmap = make_bitmap(spec);
+  BitmapLayout layout;
+  layout.rows = diagonal_picture(16, 8);
+  const std::string bitmap = make_bitmap(layout);
   std::string four_bit = bitmap;
   put16(four_bit, 28, 4);
   const std::string cut_short = bitmap.substr(0, bitmap.size() - 1);
