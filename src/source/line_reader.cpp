@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #if defined(__unix__)
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,15 @@ bool read_rest(std::FILE* file, SourceBytes& bytes) {
 }
 
 #if defined(__unix__)
+// A large source is taken in far fewer page faults when the system may back its block
+// with huge pages; only a hint, whose failure changes nothing.
+void advise_huge_pages(char* data, std::size_t size) {
+  constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + Huge - 1) & ~(Huge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(Huge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // Reads a regular file of `size` bytes with one allocation. The file may shrink or grow
 // while it is read (another program writing it): the bytes actually read are kept, and
 // anything beyond `size` is read on in chunks.
@@ -61,6 +71,7 @@ bool read_sized(int descriptor, std::size_t size, SourceBytes& bytes) {
   } catch (const std::bad_alloc&) {
     return false;
   }
+  advise_huge_pages(bytes.data(), size);
   std::size_t got = 0;
   while (got < size) {
     const ssize_t n = ::read(descriptor, bytes.data() + got, std::min(size - got, ChunkSize * 16));
