@@ -17,7 +17,7 @@ bool OutputFile::create(const std::string& name) {
   // The text is collected here in large blocks; a second buffer would only copy it again.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   if (capacity_ < 2 * BufferSize) {
-    pending_ = std::make_unique<char[]>(2 * BufferSize);
+    pending_ = std::make_unique_for_overwrite<char[]>(2 * BufferSize);
     capacity_ = 2 * BufferSize;
   }
   used_ = 0;
@@ -35,7 +35,7 @@ char* OutputFile::reserve(std::size_t bound) {
   if (file_ == nullptr) return nullptr;
   if (capacity_ - used_ < bound) flush();
   if (capacity_ < bound) {
-    pending_ = std::make_unique<char[]>(bound);
+    pending_ = std::make_unique_for_overwrite<char[]>(bound);
     capacity_ = bound;
   }
   return pending_.get() + used_;
