@@ -48,6 +48,8 @@ int Assembler::prepare_files() {
     print(InvalidSourceFileName);
     return 1;
   }
+  // The main source stays loaded, unchanged, until the clean-up clears the symbols.
+  symbols_.keep_names_in({sources_.main.bytes.data(), sources_.main.bytes.size()});
   std::string input;
   append_format(input, "Input : %s \n", names_.source.c_str());
   print(input);
@@ -269,20 +271,27 @@ bool Assembler::write_object_text(std::span<const std::uint8_t> image) {
   program.end = static_cast<std::uint16_t>(end - 1);
   program.execute = pass_.execute_address;
   program.data = image;
-  return write_output(names_.object, format_object_text(options_.output_format, program),
-                      Layout::DosText);
+  // Written as it is formatted: the whole text is never held at once.
+  return write_output(names_.object, Layout::DosText, [&](const TextSink& sink) {
+    format_object_text(options_.output_format, program, sink);
+  });
 }
 
 bool Assembler::write_output(const std::string& name, std::string_view content, Layout layout) {
+  return write_output(name, layout, [content](const TextSink& sink) { sink(content); });
+}
+
+bool Assembler::write_output(const std::string& name, Layout layout,
+                             const std::function<void(const TextSink&)>& produce) {
   OutputFile file;
   if (!file.create(name)) {
     print(FileCreateError);
     return false;
   }
   if (layout == Layout::DosText) {
-    file.write_text(content);
+    produce([&file](std::string_view piece) { file.write_text(piece); });
   } else {
-    file.write_binary(content);
+    produce([&file](std::string_view piece) { file.write_binary(piece); });
   }
   if (!file.close()) {
     print(FileWriteError);

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "driver/file_names.h"
 #include "driver/options.h"
 #include "output/listing.h"
+#include "output/object_text.h"
 #include "output/output_file.h"
 #include "output/relocation.h"
 #include "source/pass_state.h"
@@ -48,6 +50,9 @@ class Assembler {
   // Creates the file and writes `content`; false, with the failure printed, when it
   // cannot be created or written.
   bool write_output(const std::string& name, std::string_view content, Layout layout);
+  // The same for a text that `produce` hands to its sink piece by piece.
+  bool write_output(const std::string& name, Layout layout,
+                    const std::function<void(const TextSink&)>& produce);
   // Pass 2 work on a statement that is assembled: encode, list, place its bytes.
   Error place_statement(Listing& listing, StatementContext& context, int line_index);
   void list_kc_form(Listing& listing, int line_index);

@@ -19,12 +19,33 @@ unsigned to_unsigned(std::uint16_t value) {
   return value;
 }
 
+// The text collected line by line and handed on in pieces of whole lines, so that the
+// whole text is never held at once.
+class Pieces {
+ public:
+  explicit Pieces(const TextSink& sink) : sink_(sink) { text.reserve(PieceSize + 512); }
+  void end_line() {
+    text += '\n';
+    if (text.size() >= PieceSize) hand_on();
+  }
+  void hand_on() {
+    if (!text.empty()) sink_(text);
+    text.clear();
+  }
+  std::string text;
+
+ private:
+  static constexpr std::size_t PieceSize = 16 * 1024;
+  const TextSink& sink_;
+};
+
 // The program name is a view, hence "%.*s" where the layouts have "%s".
 int name_length(const ObjectProgram& p) {
   return static_cast<int>(p.program_name.size());
 }
 
-void format_basic(std::string& out, const ObjectProgram& p) {
+void format_basic(Pieces& pieces, const ObjectProgram& p) {
+  std::string& out = pieces.text;
   append_format(out, "%d DATA %.*s,&H%X,&H%X,&H%X\n", 999, name_length(p), p.program_name.data(),
                 to_unsigned(p.start), to_unsigned(p.end), to_unsigned(p.execute));
   int line_number = 1000;
@@ -39,12 +60,13 @@ void format_basic(std::string& out, const ObjectProgram& p) {
     }
     out += ',';
     append_hex(out, sum % 256, 2);
-    out += '\n';
+    pieces.end_line();
   }
   out += EndOfText;
 }
 
-void format_pbf(std::string& out, const ObjectProgram& p) {
+void format_pbf(Pieces& pieces, const ObjectProgram& p) {
+  std::string& out = pieces.text;
   append_format(out, "%.*s,%u,%u,%u\n", name_length(p), p.program_name.data(), to_unsigned(p.start),
                 to_unsigned(p.end), to_unsigned(p.execute));
   for (std::size_t first = 0; first < p.data.size(); first += PbfBytesPerLine) {
@@ -56,12 +78,13 @@ void format_pbf(std::string& out, const ObjectProgram& p) {
     }
     out += ',';
     append_decimal(out, sum, 0);
-    out += '\n';
+    pieces.end_line();
   }
   out += EndOfText;
 }
 
-void format_ql(std::string& out, const ObjectProgram& p) {
+void format_ql(Pieces& pieces, const ObjectProgram& p) {
+  std::string& out = pieces.text;
   append_format(out, "%d DATA %u,%u,%u\n", 1000, to_unsigned(p.start), to_unsigned(p.end),
                 to_unsigned(p.execute));
   int line_number = 1001;
@@ -74,12 +97,13 @@ void format_ql(std::string& out, const ObjectProgram& p) {
       const std::size_t n = first + k;
       append_hex(out, n < p.data.size() ? p.data[n] : 0U, 2);
     }
-    out += '\n';
+    pieces.end_line();
   }
   out += EndOfText;
 }
 
-void format_pascal(std::string& out, const ObjectProgram& p) {
+void format_pascal(Pieces& pieces, const ObjectProgram& p) {
+  std::string& out = pieces.text;
   out += "inline(\n";
   std::size_t c = 0;
   for (std::size_t j = 0; j < p.data.size(); ++j) {
@@ -89,7 +113,7 @@ void format_pascal(std::string& out, const ObjectProgram& p) {
     append_hex(out, p.data[j], 2);
     if (!last) out += ',';
     if (++c == PascalBytesPerLine || last) {
-      out += '\n';
+      pieces.end_line();
       c = 0;
     }
   }
@@ -117,24 +141,31 @@ std::string program_name(std::string_view target_name, bool target_name_given, b
   return replace_extension(target_name, start_given ? ".EXE" : ".BIN");
 }
 
+void format_object_text(OutputFormat format, const ObjectProgram& program,
+                        const TextSink& sink) {
+  Pieces pieces(sink);
+  switch (format) {
+    case OutputFormat::Basic:
+      format_basic(pieces, program);
+      break;
+    case OutputFormat::Pbf:
+      format_pbf(pieces, program);
+      break;
+    case OutputFormat::Ql:
+      format_ql(pieces, program);
+      break;
+    case OutputFormat::Pascal:
+      format_pascal(pieces, program);
+      break;
+  }
+  pieces.hand_on();
+}
+
 std::string format_object_text(OutputFormat format, const ObjectProgram& program) {
   std::string out;
   // About four characters per byte covers every layout; the rest is headers and line ends.
   out.reserve(program.data.size() * 5 + program.program_name.size() + 64);
-  switch (format) {
-    case OutputFormat::Basic:
-      format_basic(out, program);
-      break;
-    case OutputFormat::Pbf:
-      format_pbf(out, program);
-      break;
-    case OutputFormat::Ql:
-      format_ql(out, program);
-      break;
-    case OutputFormat::Pascal:
-      format_pascal(out, program);
-      break;
-  }
+  format_object_text(format, program, [&out](std::string_view piece) { out += piece; });
   return out;
 }
 

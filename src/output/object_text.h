@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ struct ObjectProgram {
 // The name written into the object text: a /O name unchanged, otherwise the upper-cased
 // source file part with its extension replaced by ".EXE" (START given) or ".BIN".
 std::string program_name(std::string_view target_name, bool target_name_given, bool start_given);
+
+// Receives a text in order, in pieces that end with whole lines (the last one with the end
+// of the text).
+using TextSink = std::function<void(std::string_view)>;
+
+// The object text with "\n" line ends (the output file turns each into CR LF), including
+// the final 0x1A byte of the formats that have one, handed to `sink` piece by piece.
+void format_object_text(OutputFormat format, const ObjectProgram& program, const TextSink& sink);
 
 // The whole object text with "\n" line ends (the output file turns each into CR LF),
 // including the final 0x1A byte of the formats that have one.

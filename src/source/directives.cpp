@@ -181,7 +181,7 @@ Error switch_directive(StatementContext& context, Statement& statement) {
 }
 
 Error equ_pass1(StatementContext& context, Statement& statement) {
-  const std::string_view label = statement.fields.label_text;
+  const std::string_view label = statement.label_in_line();
   if (statement.fields.operand_count != 1) return IllegalOperand;
   Evaluated v;
   if (const Error e = evaluate(context, statement, operand(statement, 1), v); e != Ok) return e;
@@ -206,7 +206,7 @@ Error equ_pass1(StatementContext& context, Statement& statement) {
 Error equ_pass2(StatementContext& context, Statement& statement) {
   // Every EQU label of a first pass that deferred none is defined already.
   if (!context.symbols.equ_deferred()) return Ok;
-  const std::string_view label = statement.fields.label_text;
+  const std::string_view label = statement.label_in_line();
   std::uint16_t existing = 0;
   std::uint8_t unused_flag = 0;
   if (context.symbols.find_symbol(label, existing, false, unused_flag) == Ok) return Ok;

@@ -166,6 +166,15 @@ void Statement::clear(std::uint32_t location_counter) {
   fields.clear();
 }
 
+std::string_view Statement::label_in_line() const {
+  const std::string_view label = fields.label_text;
+  const std::string_view text = line.text();
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  if (text.substr(at).starts_with(label)) return text.substr(at, label.size());
+  return label;
+}
+
 Error process_statement(StatementContext& context, Statement& statement) {
   statement.clear(context.pass.location_counter);
 
@@ -208,7 +217,7 @@ Error process_statement(StatementContext& context, Statement& statement) {
       if (is_equ) return equ_with_label(context, statement);
       if (!context.pass.org_seen) return OrgNotEntry;
       const Error e = context.symbols.define_symbol(
-          f.label_text, static_cast<std::uint16_t>(context.pass.location_counter),
+          statement.label_in_line(), static_cast<std::uint16_t>(context.pass.location_counter),
           SymbolKind::Address);
       if (e != Ok) return e;
     } else if (is_equ) {

@@ -88,6 +88,10 @@ struct Statement {
   Statement& operator=(const Statement&) = delete;
 
   void clear(std::uint32_t location_counter);
+  // The label's bytes where the line read holds them (in the source itself for a line
+  // seen in place, which lets the symbol table keep the name without a copy); the field's
+  // copy when they do not stand there.
+  std::string_view label_in_line() const;
 };
 
 // What statement processing works on: the run's symbols, the pass state, the open

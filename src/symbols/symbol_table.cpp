@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace hdas {
@@ -42,6 +43,7 @@ std::uint32_t name_hash(std::string_view name) {
 }  // namespace
 
 std::string_view SymbolTable::name_of(const Entry& entry) const {
+  if (entry.flags & NameKept) return kept_text_.substr(entry.name_at, entry.name_size);
   const char* at = name_blocks_[entry.name_at >> 16].get() + (entry.name_at & 0xFFFF);
   if (entry.name_size != LongName) return {at, entry.name_size};
   std::uint32_t size = 0;
@@ -50,6 +52,19 @@ std::string_view SymbolTable::name_of(const Entry& entry) const {
 }
 
 bool SymbolTable::store_name(std::string_view name, Entry& entry) {
+  // A name inside the kept text (std::less orders pointers into unrelated blocks too).
+  const std::less<const char*> before;
+  const char* kept_end = kept_text_.data() + kept_text_.size();
+  if (!name.empty() && name.size() < LongName && !before(name.data(), kept_text_.data()) &&
+      !before(kept_end, name.data() + name.size())) {
+    const auto offset = static_cast<std::size_t>(name.data() - kept_text_.data());
+    if (offset <= UINT32_MAX) {
+      entry.name_at = static_cast<std::uint32_t>(offset);
+      entry.name_size = static_cast<std::uint8_t>(name.size());
+      entry.flags |= NameKept;
+      return true;
+    }
+  }
   // Names share blocks of 64 KiB; a name never spans two, so a longer one (only a
   // command-line name can be) has a block of its own.
   constexpr std::size_t BlockSize = 64 * 1024;
@@ -83,7 +98,7 @@ bool SymbolTable::store_name(std::string_view name, Entry& entry) {
 
 Symbol SymbolTable::symbol(std::size_t n) const {
   const Entry& entry = entries_[n];
-  return Symbol{name_of(entry), entry.value, entry.kind};
+  return Symbol{name_of(entry), entry.value, static_cast<SymbolKind>(entry.flags & KindBit)};
 }
 
 std::uint32_t SymbolTable::slot_for(std::uint32_t hash, std::size_t entry_number) const {
@@ -149,7 +164,7 @@ Error SymbolTable::define_symbol(std::string_view name, std::uint16_t value, Sym
   const std::uint32_t hash = name_hash(name);
   const std::size_t at = probe(name, hash);
   if (slots_[at] != 0) return LabelAlreadyDefined;
-  Entry entry{0, value, kind, 0};
+  Entry entry{0, value, static_cast<std::uint8_t>(kind), 0};
   const std::size_t blocks = name_blocks_.size();
   const std::size_t used = block_used_;
   const std::size_t block_size = block_size_;
@@ -174,14 +189,15 @@ Error SymbolTable::find_symbol(std::string_view name, std::uint16_t& value, bool
   if (slot == 0) return UndefinedLabel;
   Entry& entry = entries_[(slot & (slots_.size() - 1)) - 1];
   // A symbol mentioned by an ORG operand stays an address for the rest of the run.
-  if (in_org) entry.kind = SymbolKind::Address;
+  if (in_org) entry.flags |= static_cast<std::uint8_t>(SymbolKind::Address);
   value = entry.value;
-  address_flag |= static_cast<std::uint8_t>(entry.kind);
+  address_flag |= entry.flags & KindBit;
   return Ok;
 }
 
 void SymbolTable::clear() {
   equ_deferred_ = false;
+  kept_text_ = {};
   slots_ = {};
   shift_ = 0;
   entries_.clear();

@@ -60,12 +60,17 @@ class SymbolList {
 // indexed by name so that neither a definition nor a look-up walks the table. The index
 // is an open-addressing hash table of entry numbers (4 bytes a slot), one flat block, so a
 // look-up costs one probe into it and one comparison of names. An entry takes 8 bytes: its name
+// is a view into the source text when it stands there (see keep_names_in), otherwise it
 // lives in a shared block of names, written once and never moved.
 class SymbolTable {
  public:
   SymbolTable() = default;
   SymbolTable(const SymbolTable&) = delete;
   SymbolTable& operator=(const SymbolTable&) = delete;
+
+  // Text that stays loaded and unchanged until clear(): a name defined from bytes inside it
+  // is kept as a view into it instead of being copied. Any other name is copied.
+  void keep_names_in(std::string_view text) { kept_text_ = text; }
 
   // Ok, LabelAlreadyDefined (the first definition stands) or CouldNotDefineLabel (no
   // memory; the table is unchanged). The name is not checked here.
@@ -91,15 +96,20 @@ class SymbolTable {
 
  private:
   struct Entry {
-    std::uint32_t name_at;  // block number << 16 | offset in the block
+    // NameKept: the offset in the kept text; otherwise block number << 16 | offset in
+    // the block.
+    std::uint32_t name_at;
     std::uint16_t value;
-    SymbolKind kind;
+    std::uint8_t flags;      // the SymbolKind in bit 0, NameKept
     std::uint8_t name_size;  // LongName: the length stands in 4 bytes before the name
   };
   static constexpr std::uint8_t LongName = 255;
+  static constexpr std::uint8_t KindBit = 1;
+  static constexpr std::uint8_t NameKept = 2;
 
   std::string_view name_of(const Entry& entry) const;
-  // Copies `name` into the name blocks; false when there is no memory.
+  // Points the entry at `name` in the kept text, or copies it into the name blocks;
+  // false when there is no memory.
   bool store_name(std::string_view name, Entry& entry);
   // Where `name` is, or the empty slot where it would go.
   std::size_t probe(std::string_view name, std::uint32_t hash) const;
@@ -108,6 +118,7 @@ class SymbolTable {
   // there is no memory for it.
   bool rebuild(unsigned shift);
 
+  std::string_view kept_text_;
   std::deque<Entry> entries_;  // grows without moving the entries already there
   std::vector<std::unique_ptr<char[]>> name_blocks_;
   std::size_t block_used_ = 0;  // bytes taken in the last block

@@ -112,6 +112,31 @@ TEST(ObjectTextLarge, BasicLineNumbersRunPastSixtyFourKilobytes) {
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
+// A large program's text reaches its sink in several pieces, each of whole lines, which
+// together are the whole text: it is never held at once.
+TEST(ObjectTextLarge, ComesInPiecesOfWholeLines) {
+  std::vector<std::uint8_t> data(65536);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
+  const ObjectProgram program{"BIG.BIN", 0, 0xFFFF, 0, data};
+  for (const OutputFormat format :
+       {OutputFormat::Basic, OutputFormat::Pbf, OutputFormat::Ql, OutputFormat::Pascal}) {
+    std::vector<std::string> pieces;
+    format_object_text(format, program,
+                       [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+    ASSERT_GT(pieces.size(), 4u);
+    std::string joined;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      EXPECT_LT(pieces[k].size(), 20000u);
+      if (k + 1 < pieces.size()) {
+        EXPECT_EQ(pieces[k].back(), '\n') << k;
+      }
+      joined += pieces[k];
+    }
+    EXPECT_EQ(joined, format_object_text(format, program));
+    EXPECT_EQ(joined.back(), format == OutputFormat::Pascal ? '\n' : '\x1a');
+  }
+}
+
 TEST(ObjectExtension, OnePerFormat) {
   EXPECT_EQ(object_extension(OutputFormat::Basic), ".bas");
   EXPECT_EQ(object_extension(OutputFormat::Pbf), ".pbf");

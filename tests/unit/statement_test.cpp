@@ -87,6 +87,27 @@ TEST_F(StatementProcessing, SecondPassDefinesOnlyEquSymbols) {
   EXPECT_EQ(symbols.symbols()[1].kind, SymbolKind::Address);  // E uses the label L
 }
 
+// A label of a line seen in place is kept as a view into the main source; a line that had
+// to be copied (a lone CR is dropped from it) gives its label as a copy.
+TEST_F(StatementProcessing, LabelsOfTheMainSourceAreKeptWhereTheyStand) {
+  sources.main = text_of(" ORG 0\n  L1: DB 1\nL2:\tEQU 5\nL\r3: DB 2\n");
+  const SourceBytes& bytes = sources.main.bytes;
+  symbols.keep_names_in({bytes.data(), bytes.size()});
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(next(), Ok) << i;
+  ASSERT_EQ(next(), EndOfSource);
+  ASSERT_EQ(symbols.symbol_count(), 3u);
+  const auto in_source = [&bytes](std::string_view name) {
+    return name.data() >= bytes.data() && name.data() < bytes.data() + bytes.size();
+  };
+  EXPECT_EQ(symbols.symbols()[0].name, "L1");
+  EXPECT_EQ(symbols.symbols()[1].name, "L2");
+  EXPECT_EQ(symbols.symbols()[2].name, "L3");
+  EXPECT_TRUE(in_source(symbols.symbols()[0].name));
+  EXPECT_TRUE(in_source(symbols.symbols()[1].name));
+  EXPECT_FALSE(in_source(symbols.symbols()[2].name));
+  EXPECT_EQ(symbols.symbols()[1].value, 5);
+}
+
 TEST(DirectiveTables, Lookups) {
   EXPECT_EQ(lookup_pseudo_op("EQU"), KindEqu);
   EXPECT_EQ(lookup_pseudo_op("#EU"), KindEu);

@@ -149,6 +149,43 @@ TEST(SymbolTable, KeepsNamesOfEveryLength) {
   EXPECT_EQ(look_up(table, std::string(301, 'D')).error, UndefinedLabel);
 }
 
+// Names inside the kept text are views into it; any other name is a copy of its own, so
+// the caller's buffer may change after the definition.
+TEST(SymbolTable, KeepsNamesInTheKeptTextWithoutACopy) {
+  const std::string source = "START: NOP\n  LOOP: JR LOOP\n" + std::string(300, 'K') + ":\n";
+  std::string scratch = "OTHER";
+  SymbolTable table;
+  table.keep_names_in(source);
+  const std::string_view text = source;
+  ASSERT_EQ(table.define_symbol(text.substr(0, 5), 1, SymbolKind::Address), Ok);
+  ASSERT_EQ(table.define_symbol(text.substr(13, 4), 2, SymbolKind::Value), Ok);
+  ASSERT_EQ(table.define_symbol(scratch, 3, SymbolKind::Value), Ok);
+  // Too long for an entry's length byte: copied, though it stands in the text.
+  ASSERT_EQ(table.define_symbol(text.substr(27, 300), 4, SymbolKind::Value), Ok);
+  // Runs past the end of the text: copied.
+  const std::string tail = source.substr(source.size() - 2) + "X";
+  ASSERT_EQ(table.define_symbol(tail, 5, SymbolKind::Value), Ok);
+  scratch = "XXXXX";
+
+  const auto symbols = table.symbols();
+  EXPECT_EQ(symbols[0].name.data(), source.data());
+  EXPECT_EQ(symbols[1].name.data(), source.data() + 13);
+  EXPECT_EQ(symbols[0].name, "START");
+  EXPECT_EQ(symbols[1].name, "LOOP");
+  EXPECT_EQ(symbols[2].name, "OTHER");
+  EXPECT_EQ(symbols[3].name, std::string(300, 'K'));
+  EXPECT_EQ(symbols[4].name, ":\nX");
+  EXPECT_EQ(look_up(table, "LOOP").value, 2);
+  EXPECT_EQ(look_up(table, "START").address_flag, 1);
+  EXPECT_EQ(look_up(table, "OTHER").value, 3);
+  EXPECT_EQ(look_up(table, "XXXXX").error, UndefinedLabel);
+  EXPECT_EQ(table.define_symbol("LOOP", 9, SymbolKind::Value), LabelAlreadyDefined);
+  // clear() forgets the kept text too: a later name is copied.
+  table.clear();
+  ASSERT_EQ(table.define_symbol(text.substr(0, 5), 1, SymbolKind::Value), Ok);
+  EXPECT_NE(table.symbols()[0].name.data(), source.data());
+}
+
 TEST(CheckSymbolName, Rules) {
   const struct {
     std::string name;
