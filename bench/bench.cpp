@@ -29,6 +29,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/assembler.h"
@@ -128,19 +129,25 @@ Measured assemble_once(const fs::path& source, const hdas::Options& base, bool c
   return measured;
 }
 
-// The best time of `repeats` runs with the code paged in and the largest data memory of
-// them; then one run that pages in its code itself.
-Measured assemble(const fs::path& source, const hdas::Options& base, int repeats) {
-  Measured best;
+// Adds `repeats` runs with the code paged in (the best time, the largest data memory) and
+// one run that pages in its code itself to what `measured` holds already.
+void measure(const fs::path& source, const hdas::Options& base, int repeats, Measured& measured) {
+  const bool first = measured.status == -1;
   for (int run = 0; run < repeats; ++run) {
     const Measured one = assemble_once(source, base, true);
-    if (run == 0 || one.seconds < best.seconds) best.seconds = one.seconds;
-    best.peak_kib = std::max(best.peak_kib, one.peak_kib);
-    best.status = one.status;
-    if (one.status != 0) return best;
+    if ((first && run == 0) || one.seconds < measured.seconds) measured.seconds = one.seconds;
+    measured.peak_kib = std::max(measured.peak_kib, one.peak_kib);
+    measured.status = one.status;
+    if (one.status != 0) return;
   }
-  best.peak_with_code_kib = assemble_once(source, base, false).peak_kib;
-  return best;
+  measured.peak_with_code_kib =
+      std::max(measured.peak_with_code_kib, assemble_once(source, base, false).peak_kib);
+}
+
+Measured assemble(const fs::path& source, const hdas::Options& base, int repeats) {
+  Measured measured;
+  measure(source, base, repeats, measured);
+  return measured;
 }
 
 std::size_t count_lines(const std::string& text) {
@@ -168,6 +175,7 @@ struct Row {
   std::size_t lines;
   std::uintmax_t source_bytes;
   Measured run;
+  fs::path path;
 };
 
 void print_row(const Row& row) {
@@ -186,23 +194,40 @@ void print_row(const Row& row) {
   std::fflush(stdout);
 }
 
-Row run_source(const fs::path& dir, const std::string& name, std::string text,
-               const hdas::Options& options, int repeats) {
-  const fs::path path = dir / "bench.asm";
+Row write_source(const fs::path& path, const std::string& name, std::string text) {
   write_file(path, text);
-  Row row{name, count_lines(text), fs::file_size(path), {}};
+  Row row{name, count_lines(text), fs::file_size(path), {}, path};
   text = std::string();
   malloc_trim(0);  // the generated text is gone; the child starts from a small heap
-  row.run = assemble(path, options, repeats);
+  return row;
+}
+
+Row run_source(const fs::path& dir, const std::string& name, std::string text,
+               const hdas::Options& options, int repeats) {
+  Row row = write_source(dir / "bench.asm", name, std::move(text));
+  measure(row.path, options, repeats, row.run);
   print_row(row);
   return row;
 }
 
-void print_growth(const char* what, const Row& small, const Row& large, double factor) {
+// Two sources, the second with ten times the lines or the symbols of the first. Their runs
+// take turns, `rounds` of them, so that other work on the machine weighs on both alike;
+// the small one, whose time is short, runs `small_repeats` times a round.
+void run_growth(const char* what, Row small, Row large, int rounds, int small_repeats) {
+  for (int round = 0; round < rounds; ++round) {
+    measure(small.path, {}, small_repeats, small.run);
+    measure(large.path, {}, 1, large.run);
+    if (small.run.status != 0 || large.run.status != 0) break;
+  }
+  print_row(small);
+  print_row(large);
+  fs::remove(small.path);
+  fs::remove(large.path);
   if (small.run.status != 0 || large.run.status != 0) return;
+  constexpr double Factor = 10;
   const double growth = large.run.seconds / small.run.seconds;
-  std::printf("  %s x%.0f: time x%.2f (at most x%.1f allowed)%s\n", what, factor, growth,
-              factor * 1.1, growth <= factor * 1.1 ? "" : "  OVER");
+  std::printf("  %s x%.0f: time x%.2f (at most x%.1f allowed)%s\n", what, Factor, growth,
+              Factor * 1.1, growth <= Factor * 1.1 ? "" : "  OVER");
 }
 
 }  // namespace
@@ -230,12 +255,12 @@ int main(int argc, char** argv) {
 
   hdas::bench::LargeSource shape;
   shape.features = features;
-  const Row million = run_source(dir, "1000000 lines, 100000 EQU symbols",
-                                 hdas::bench::generate_large_source(shape), {}, repeats);
+  run_source(dir, "1000000 lines, 100000 EQU symbols", hdas::bench::generate_large_source(shape),
+             {}, repeats);
 
   const fs::path includes = dir / "includes";
   {
-    Row row{"255 nested include files", 0, 0, {}};
+    Row row{"255 nested include files", 0, 0, {}, {}};
     const fs::path main = hdas::bench::write_nested_includes(includes, 255);
     for (const auto& entry : fs::directory_iterator(includes)) {
       std::ifstream in(entry.path(), std::ios::binary);
@@ -255,18 +280,19 @@ int main(int argc, char** argv) {
   lines_small.features = features;
   hdas::bench::LargeSource lines_large = lines_small;
   lines_large.lines = 1'000'000;
-  const Row a = run_source(dir, "100000 lines, 10000 symbols",
-                           hdas::bench::generate_large_source(lines_small), {}, repeats);
-  const Row b = run_source(dir, "1000000 lines, 10000 symbols",
-                           hdas::bench::generate_large_source(lines_large), {}, repeats);
-  print_growth("lines", a, b, 10);
-  // As many labels as fit 64 KiB of data, and a tenth of them; the small run is timed
-  // more often, its time being short.
-  const Row c =
-      run_source(dir, "13000 labels", hdas::bench::generate_labels_source(13'000), {}, 3 * repeats);
-  const Row d =
-      run_source(dir, "130000 labels", hdas::bench::generate_labels_source(130'000), {}, repeats);
-  print_growth("symbols", c, d, 10);
+  run_growth("lines",
+             write_source(dir / "small.asm", "100000 lines, 10000 symbols",
+                          hdas::bench::generate_large_source(lines_small)),
+             write_source(dir / "large.asm", "1000000 lines, 10000 symbols",
+                          hdas::bench::generate_large_source(lines_large)),
+             repeats + 2, 2);
+  // As many labels as fit 64 KiB of data, and a tenth of them.
+  run_growth(
+      "symbols",
+      write_source(dir / "small.asm", "13000 labels", hdas::bench::generate_labels_source(13'000)),
+      write_source(dir / "large.asm", "130000 labels",
+                   hdas::bench::generate_labels_source(130'000)),
+      repeats + 2, 3);
 
   fs::remove_all(dir);
   return 0;

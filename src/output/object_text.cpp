@@ -141,8 +141,7 @@ std::string program_name(std::string_view target_name, bool target_name_given, b
   return replace_extension(target_name, start_given ? ".EXE" : ".BIN");
 }
 
-void format_object_text(OutputFormat format, const ObjectProgram& program,
-                        const TextSink& sink) {
+void format_object_text(OutputFormat format, const ObjectProgram& program, const TextSink& sink) {
   Pieces pieces(sink);
   switch (format) {
     case OutputFormat::Basic:
