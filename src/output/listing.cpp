@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::size_t LabelColumnWidth = 13;
 constexpr std::size_t MnemonicColumnWidth = 8;
-constexpr std::size_t MapChunk = 64 * 1024;  // the map is written in pieces of about this size
+constexpr std::size_t MapNameWidth = 16;
+// A map entry without its name: blank, padding up to the name width, the rest of the entry.
+constexpr std::size_t MapEntryBound = 48;
 
 // Writes into a block the caller has sized for the whole line.
 struct LineWriter {
@@ -280,28 +282,27 @@ void Listing::write_listing_end(const SymbolTable& symbols, std::uint16_t start_
   if (symbols.symbol_count() != 0) {
     file_.write_text("\n");
     write_title("MAP LIST OF [%s]\n");
-    std::string map;
-    map += " LABEL           : ADDRESS(hex)  | LABEL           : ADDRESS(hex)\n";
-    map += "-------------------------------------------------------------------\n";
+    file_.write_text(" LABEL           : ADDRESS(hex)  | LABEL           : ADDRESS(hex)\n");
+    file_.write_text("-------------------------------------------------------------------\n");
     bool odd = false;
     for (const Symbol& symbol : symbols.symbols()) {
       // " %-16s:   %04Xh     %s |" for an even-numbered symbol, " %-16s:   %04Xh      %s\n"
-      // for an odd-numbered one.
-      map += ' ';
-      append_left(map, symbol.name, 16);
-      map += ":   ";
-      append_hex(map, symbol.value, 4);
-      map += odd ? "h      " : "h     ";
-      map += symbol.kind == SymbolKind::Address ? 'A' : ' ';
-      map += odd ? "\n" : " |";
+      // for an odd-numbered one, written in place with CR LF.
+      char* const at = file_.reserve(symbol.name.size() + MapEntryBound);
+      if (at == nullptr) break;
+      LineWriter w{at};
+      w.put(' ');
+      w.put(symbol.name);
+      if (symbol.name.size() < MapNameWidth) w.fill(' ', MapNameWidth - symbol.name.size());
+      w.put(":   ");
+      w.hex(symbol.value, 4);
+      w.put(odd ? std::string_view("h      ") : std::string_view("h     "));
+      w.put(symbol.kind == SymbolKind::Address ? 'A' : ' ');
+      w.put(odd ? std::string_view("\r\n") : std::string_view(" |"));
+      file_.commit(w.p);
       odd = !odd;
-      if (map.size() >= MapChunk) {
-        file_.write_text(map);
-        map.clear();
-      }
     }
-    if (odd) map += '\n';
-    file_.write_text(map);
+    if (odd) file_.write_text("\n");
   }
   std::string summary;
   append_format(summary, "\n START ADDRESS   = %04Xh\n", static_cast<unsigned>(start_address));
