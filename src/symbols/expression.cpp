@@ -1,5 +1,6 @@
 #include "symbols/expression.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,8 +14,14 @@ constexpr std::size_t MaxTokenLength = 256;
 // arbitrarily long text from exhausting the stack.
 constexpr int MaxNesting = 512;
 
-// Characters that end a token outside quotes ("&" too, once the token has begun).
-constexpr std::string_view TokenEnds = "+-*/#|^%().<>=";
+// Characters that end a token outside quotes ("&" too, once the token has begun), as a
+// table: a token's every character is tested.
+constexpr std::array<bool, 256> TokenEnds = [] {
+  std::array<bool, 256> ends{};
+  for (const char c : std::string_view("+-*/#|^%().<>="))
+    ends[static_cast<unsigned char>(c)] = true;
+  return ends;
+}();
 
 bool is_quote(char c) {
   return c == '"' || c == '\'';
@@ -265,7 +272,7 @@ Error Evaluator::primary(std::uint16_t& value) {
     }
     if (is_quote(c)) {
       quote = c;
-    } else if (TokenEnds.find(c) != std::string_view::npos || (c == '&' && cursor_ > start)) {
+    } else if (TokenEnds[static_cast<unsigned char>(c)] || (c == '&' && cursor_ > start)) {
       break;
     }
     ++cursor_;
