@@ -240,9 +240,9 @@ int main(int argc, char** argv) {
 
   const Features features = probe_features(dir);
   std::printf(
-      "peak: data memory the run added to the process (its code paged in beforehand); "
-      "limit: 2 x source + 1 MiB;\nwith code: what the run added when it paged in its code "
-      "itself\n");
+      "peak: data memory the run added to the process (its code paged in beforehand), counted "
+      "by the kernel\nin batches of at least 32 pages, so up to a batch short; limit: 2 x source "
+      "+ 1 MiB; with code: what\nthe run added when it paged in its code itself\n");
   std::printf("instructions: %s, conditional blocks: %s\n\n", features.instructions ? "on" : "off",
               features.conditionals ? "on" : "off");
 
@@ -285,14 +285,14 @@ int main(int argc, char** argv) {
                           hdas::bench::generate_large_source(lines_small)),
              write_source(dir / "large.asm", "1000000 lines, 10000 symbols",
                           hdas::bench::generate_large_source(lines_large)),
-             repeats + 2, 2);
+             3 * repeats, 2);
   // As many labels as fit 64 KiB of data, and a tenth of them.
   run_growth(
       "symbols",
       write_source(dir / "small.asm", "13000 labels", hdas::bench::generate_labels_source(13'000)),
       write_source(dir / "large.asm", "130000 labels",
                    hdas::bench::generate_labels_source(130'000)),
-      repeats + 2, 3);
+      3 * repeats, 3);
 
   fs::remove_all(dir);
   return 0;
