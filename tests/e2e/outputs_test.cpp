@@ -207,4 +207,25 @@ TEST(Outputs, MakeRebuildsWhenAnIncludedFileChangesAndNotOtherwise) {
       << work.read("src dir/prog.bas");
 }
 
+// The console text is part of the result: a standard output that cannot be written makes
+// a run that would succeed end with status 1 and the reason on standard error; a run that
+// fails keeps its own status. Nothing goes to standard error otherwise.
+TEST(Console, StandardOutputThatCannotBeWritten) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  Workspace work;
+  work.write("ok.asm", " ORG 0\n DB 1\n");
+  work.write("bad.asm", " DB 1\n");  // error 6: before the first ORG
+  const std::string program = "'" + std::string(HDAS_PROGRAM) + "' ";
+  const std::string reason = "hd61700-as: standard output: No space left on device\n";
+  EXPECT_EQ(work.shell(program + "ok.asm >/dev/full 2>err"), 1);
+  EXPECT_EQ(work.read("err"), reason);
+  EXPECT_EQ(work.read("ok.bas").substr(0, 9), "999 DATA ");  // the outputs are written
+  EXPECT_EQ(work.shell(program + "bad.asm >/dev/full 2>err"), 6);
+  EXPECT_EQ(work.read("err"), reason);
+  EXPECT_EQ(work.shell(program + "--help >/dev/full 2>err"), 1);
+  EXPECT_EQ(work.read("err"), reason);
+  EXPECT_EQ(work.shell(program + "ok.asm >out 2>err"), 0);
+  EXPECT_EQ(work.read("err"), "");
+}
+
 }  // namespace

@@ -250,6 +250,35 @@ class ListingFile : public testing::Test {
   std::FILE* console_ = nullptr;
 };
 
+// The console echo and the listing file show the same lines (the console with LF line
+// ends): an #INCBIN lists its bytes whatever their number.
+TEST_F(ListingFile, ConsoleEchoShowsWhatTheFileHolds) {
+  Listing listing(file_, console_, false, "p.asm");
+  PassState pass;
+  Statement s;
+  listing.console_echo = true;
+  for (int size : {1, 2, 4, 5}) {
+    make(s, "D: #INCBIN (d.bin)", KindIncbin, 0x2000);
+    for (int n = 1; n <= size; ++n) s.incbin_data.push_back(static_cast<std::uint8_t>(n));
+    s.byte_count = static_cast<std::uint32_t>(size);
+    listing.write_listing_line(size, s, pass);
+  }
+  const std::string expected =
+      "00002:2000            D:           #INCBIN (d.bin)\n"
+      "            01                     DB      &H01\n"
+      "00003:2000            D:           #INCBIN (d.bin)\n"
+      "            0102                   DB      &H01,&H02\n"
+      "00005:2000            D:           #INCBIN (d.bin)\n"
+      "            01020304               DB      &H01,&H02,&H03,&H04\n"
+      "00006:2000            D:           #INCBIN (d.bin)\n"
+      "            01020304               DB      &H01,&H02,&H03,&H04\n"
+      "            05                     DB      &H05\n";
+  EXPECT_EQ(console(), expected);
+  std::string file = contents();
+  std::erase(file, '\r');
+  EXPECT_EQ(file, expected);
+}
+
 TEST_F(ListingFile, MapOfOneTwoAndThreeSymbols) {
   const std::string header =
       "\r\nASSEMBLY COMPLETE, NO ERRORS FOUND\r\n"
