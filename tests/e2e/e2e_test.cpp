@@ -90,7 +90,7 @@ TEST_P(Fixture, MatchesExpectedOutputs) {
   std::string output;
   const int status = run_program(work, read_lines(source / "args"), output);
 
-  EXPECT_EQ(output, read_file(source / "expected" / "stdout"));
+  EXPECT_EQ(output, e2e::console_text(read_file(source / "expected" / "stdout")));
   EXPECT_EQ(status, std::stoi(read_file(source / "expected" / "status")));
   const auto actual_files = directory_files(work);
   for (const auto& [name, content] : expected_files) {

@@ -147,9 +147,10 @@ TEST(Outputs, MakeRebuildsWhenAnIncludedFileChangesAndNotOtherwise) {
   work.write("inc/unused.inc", "UNUSED: EQU 5\n");
   work.write("Makefile",
              "src\\ dir/prog.bas: src\\ dir/prog.asm\n"
-             "\t\"$(HDAS)\" \"src dir/prog.asm\" /d >/dev/null\n"
+             "\t$(HDAS_LAUNCHER) \"$(HDAS)\" \"src dir/prog.asm\" /d >/dev/null\n"
              "-include src\\ dir/prog.d\n");
-  const std::string make = "make -s HDAS='" + std::string(HDAS_PROGRAM) + "' >make.log 2>&1";
+  const std::string make = "make -s HDAS_LAUNCHER='" + e2e::launcher + "' HDAS='" +
+                           e2e::program_path + "' >make.log 2>&1";
   const std::string up_to_date = "make -q HDAS=unused >/dev/null 2>&1";
 
   ASSERT_EQ(work.shell(make), 0) << work.read("make.log");

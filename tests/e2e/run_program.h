@@ -1,6 +1,8 @@
 #pragma once
 
-// Runs the built assembler as a separate process, the way a user runs it.
+// Runs the assembler as a separate process, the way a user runs it: the program built
+// here, or the one named by HDAS_E2E_PROGRAM started through HDAS_E2E_LAUNCHER (such as
+// a Windows build of it under wine).
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -14,11 +16,27 @@
 
 namespace e2e {
 
+// The program the tests run, and the command that starts it ("" to run it directly).
+inline const std::string program_path = HDAS_PROGRAM;
+inline const std::string launcher = HDAS_LAUNCHER;
+
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
+}
+
+// The console text a program writes for `text`, a Linux program's console text: a
+// Windows program writes its standard output in text mode, every LF as CR LF.
+inline std::string console_text(const std::string& text) {
+  if (!HDAS_CONSOLE_CRLF) return text;
+  std::string converted;
+  for (const char c : text) {
+    if (c == '\n') converted += '\r';
+    converted += c;
+  }
+  return converted;
 }
 
 // Runs the program in `dir` with `args`; returns the exit status and fills `output`.
@@ -30,13 +48,14 @@ inline int run_program(const std::filesystem::path& dir, const std::vector<std::
   if (pid == 0) {
     const int fd = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || chdir(dir.c_str()) != 0) _exit(125);
+    std::vector<std::string> words;
+    if (!launcher.empty()) words.push_back(launcher);
+    words.push_back(program_path);
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string program = HDAS_PROGRAM;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(126);
   }
   int status = 0;
