@@ -1,21 +1,27 @@
 # Cross-compiles hd61700-as.exe for 64-bit Windows with MinGW-w64 (Debian package
 # g++-mingw-w64-x86-64):
+#   cmake --preset windows && cmake --build --preset windows
+# or, without the preset,
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-# The program is linked statically, so that it runs on a Windows without the MinGW
-# runtime DLLs. The test suite is not built for Windows; the native end-to-end tests run
-# the .exe under wine instead (HDAS_E2E_LAUNCHER and HDAS_E2E_PROGRAM).
+# The program is linked statically (the C++ runtime and libgcc included), so that it runs
+# on a bare Windows with nothing but its system DLLs. The test suite is not built for
+# Windows: the native end-to-end tests run the .exe under wine instead (see
+# HDAS_E2E_PROGRAM and HDAS_E2E_LAUNCHER in tests/CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
-set(HDAS_MINGW_PREFIX x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${HDAS_MINGW_PREFIX}-gcc)
-set(CMAKE_CXX_COMPILER ${HDAS_MINGW_PREFIX}-g++)
-set(CMAKE_RC_COMPILER ${HDAS_MINGW_PREFIX}-windres)
+set(HDAS_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${HDAS_MINGW_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${HDAS_MINGW_TRIPLET}-g++)
+set(CMAKE_RC_COMPILER ${HDAS_MINGW_TRIPLET}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${HDAS_MINGW_PREFIX})
+# Libraries and headers come from the MinGW tree only; programs run on the build host.
+set(CMAKE_FIND_ROOT_PATH /usr/${HDAS_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# A release build carries no symbols (a few hundred KiB instead of megabytes).
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

@@ -137,6 +137,30 @@ TEST(Outputs, DependencyFileNamesEveryIncludedFileOnce) {
             "inc/empty.inc:\r\n");
 }
 
+TEST(Outputs, BackslashInFileNames) {
+  SKIP_WITHOUT_INCLUSION();
+  // On Windows a backslash separates directories; elsewhere it is a character of the
+  // file name. The program name and the dependency file are the same on both.
+  const std::string dir = e2e::windows_program ? "src/" : "src\\";
+  const std::string inc = e2e::windows_program ? "inc/" : "inc\\";
+  Workspace work;
+  work.write(dir + "prog.asm", "#INCLUDE (inc\\defs.inc)\n ORG &H7000\n DB SIZE\n");
+  work.write(inc + "defs.inc", "SIZE: EQU 3\n");
+  ASSERT_EQ(work.assemble({"src\\prog.asm", "/d"}), 0) << work.console;
+  EXPECT_EQ(work.console, e2e::console_text("HD61700 ASSEMBLER FOR DOS Rev 0.45\n"
+                                            "Input : src\\prog.asm \n"
+                                            " PASS 1 END \n"
+                                            " PASS 2 END\n"
+                                            "ASSEMBLY COMPLETE, NO ERRORS FOUND\n"));
+  EXPECT_TRUE(work.read(dir + "prog.bas").starts_with("999 DATA PROG.BIN,&H7000,&H7000,&H0\r\n"));
+  EXPECT_EQ(work.read(dir + "prog.d"),
+            "src\\prog.bas: src\\prog.asm \\\r\n"
+            "  inc\\defs.inc\r\n"
+            "\r\n"
+            "inc\\defs.inc:\r\n");
+  EXPECT_TRUE(fs::exists(work / (dir + "prog.lst")));
+}
+
 TEST(Outputs, MakeRebuildsWhenAnIncludedFileChangesAndNotOtherwise) {
   if (!tool_installed("make")) GTEST_SKIP() << "make is not installed";
   Workspace work;

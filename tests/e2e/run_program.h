@@ -19,6 +19,8 @@ namespace e2e {
 // The program the tests run, and the command that starts it ("" to run it directly).
 inline const std::string program_path = HDAS_PROGRAM;
 inline const std::string launcher = HDAS_LAUNCHER;
+// Whether it is a Windows program (a name ending in .exe).
+inline constexpr bool windows_program = HDAS_WINDOWS_PROGRAM;
 
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -30,7 +32,7 @@ inline std::string read_file(const std::filesystem::path& path) {
 // The console text a program writes for `text`, a Linux program's console text: a
 // Windows program writes its standard output in text mode, every LF as CR LF.
 inline std::string console_text(const std::string& text) {
-  if (!HDAS_CONSOLE_CRLF) return text;
+  if (!windows_program) return text;
   std::string converted;
   for (const char c : text) {
     if (c == '\n') converted += '\r';
