@@ -4,6 +4,7 @@
 // collects what it leaves: the status, the console text and every output file.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,11 +31,12 @@ struct RunResult {
   std::map<std::string, std::string> files;  // by name, the source included
 };
 
-// A directory of its own for the current test.
+// A directory of its own for the current test (and process: suites of other build trees
+// may run at the same time).
 inline std::filesystem::path test_directory() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   return std::filesystem::temp_directory_path() /
-         ("hdas-" + std::string(info->test_suite_name()) + "-" + info->name());
+         ("hdas-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
 }
 
 // `prepare` may add files (or directories) beside the source before the run.
