@@ -138,7 +138,6 @@ TEST(Outputs, DependencyFileNamesEveryIncludedFileOnce) {
 }
 
 TEST(Outputs, BackslashInFileNames) {
-  SKIP_WITHOUT_INCLUSION();
   // On Windows a backslash separates directories; elsewhere it is a character of the
   // file name. The program name and the dependency file are the same on both.
   const std::string dir = e2e::windows_program ? "src/" : "src\\";
@@ -222,8 +221,12 @@ TEST(Console, StandardOutputThatCannotBeWritten) {
   Workspace work;
   work.write("ok.asm", " ORG 0\n DB 1\n");
   work.write("bad.asm", " DB 1\n");  // error 6: before the first ORG
-  const std::string program = "'" + std::string(HDAS_PROGRAM) + "' ";
-  const std::string reason = "hd61700-as: standard output: No space left on device\n";
+  const std::string program = e2e::shell_command() + " ";
+  // Windows' C runtime drops a buffer it failed to write, and with it the reason: the
+  // final flush finds only the error flag.
+  const std::string reason = e2e::console_text(
+      e2e::windows_program ? "hd61700-as: standard output: Input/output error\n"
+                           : "hd61700-as: standard output: No space left on device\n");
   EXPECT_EQ(work.shell(program + "ok.asm >/dev/full 2>err"), 1);
   EXPECT_EQ(work.read("err"), reason);
   EXPECT_EQ(work.read("ok.bas").substr(0, 9), "999 DATA ");  // the outputs are written

@@ -22,6 +22,12 @@ inline const std::string launcher = HDAS_LAUNCHER;
 // Whether it is a Windows program (a name ending in .exe).
 inline constexpr bool windows_program = HDAS_WINDOWS_PROGRAM;
 
+// The command that runs the program, quoted for a shell.
+inline std::string shell_command() {
+  const auto quoted = [](const std::string& word) { return "'" + word + "'"; };
+  return launcher.empty() ? quoted(program_path) : quoted(launcher) + " " + quoted(program_path);
+}
+
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
