@@ -45,9 +45,10 @@ class Workspace {
   }
   std::string read(const std::string& name) const { return read_file(dir_ / name); }
 
-  // Runs the assembler here; returns the status, keeping the console text for messages.
+  // Runs the assembler here; returns the status, keeping the console text and what went
+  // to standard error.
   int assemble(const std::vector<std::string>& args) {
-    return e2e::run_program(dir_, args, console);
+    return e2e::run_program(dir_, args, console, errors);
   }
   // Runs a shell command here; returns its exit status.
   int shell(const std::string& command) const {
@@ -56,6 +57,7 @@ class Workspace {
   }
 
   std::string console;
+  std::string errors;
 
  private:
   fs::path dir_;
