@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/assembler.h"
@@ -27,6 +28,7 @@ inline std::string read_file(const std::filesystem::path& path) {
 struct RunResult {
   int status = 0;
   std::string console;
+  std::string diagnostics;  // what /g writes (standard error in the program)
   std::map<std::string, std::string> files;  // by name, the source included
 };
 
@@ -49,11 +51,14 @@ RunResult assemble(const std::string& source, Options options,
   prepare(dir);
   options.source_name = (dir / "t.asm").string();
   std::FILE* console = std::tmpfile();
+  std::FILE* diagnostics = std::tmpfile();
   RunResult run;
-  run.status = assemble_file(options, set_symbols, console);
-  std::rewind(console);
-  for (int c; (c = std::fgetc(console)) != EOF;) run.console += static_cast<char>(c);
-  std::fclose(console);
+  run.status = assemble_file(options, set_symbols, console, diagnostics);
+  for (const auto& [stream, text] : {std::pair{console, &run.console}, {diagnostics, &run.diagnostics}}) {
+    std::rewind(stream);
+    for (int c; (c = std::fgetc(stream)) != EOF;) *text += static_cast<char>(c);
+    std::fclose(stream);
+  }
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.is_regular_file()) {
       run.files[entry.path().filename().string()] = read_file(entry.path());
