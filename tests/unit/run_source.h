@@ -4,6 +4,7 @@
 // collects what it leaves: the status, the console text and every output file.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -32,11 +33,13 @@ struct RunResult {
   std::map<std::string, std::string> files;  // by name, the source included
 };
 
-// A directory of its own for the current test.
+// A directory of its own for the current test; the process number keeps apart the runs
+// of other build trees on the same machine.
 inline std::filesystem::path test_directory() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   return std::filesystem::temp_directory_path() /
-         ("hdas-" + std::string(info->test_suite_name()) + "-" + info->name());
+         ("hdas-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+          std::to_string(getpid()));
 }
 
 // `prepare` may add files (or directories) beside the source before the run.
