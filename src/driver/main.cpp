@@ -37,7 +37,7 @@ int run(const std::vector<std::string_view>& arguments) {
     return 1;
   }
   return hdas::assemble_file(outcome.command_line.options, outcome.command_line.set_symbols,
-                             stdout);
+                             stdout, stderr);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ constexpr std::string_view UsageText =
     "  /h             also write the image as Intel HEX (.hex)\n"
     "  /y             also write the symbol file (.sym)\n"
     "  /d             also write a make dependency file (.d)\n"
+    "  /g             also write diagnostics for editors on standard error (FILE:LINE: ...)\n"
+    "  /i DIR         also look for #INCLUDE and #INCBIN files in DIR (repeatable)\n"
     "  /o NAME        write NAME as the program name inside the object text\n"
     "  /set NAME=VALUE  define the symbol NAME (at most 8; the /set may be left out)\n"
     "  --help         print this summary and exit\n"

@@ -1,6 +1,7 @@
 #include "output/output_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace hdas {
@@ -9,11 +10,22 @@ OutputFile::~OutputFile() {
   close();
 }
 
+void OutputFile::fail() {
+  if (!failed_) error_number_ = errno != 0 ? errno : EIO;
+  failed_ = true;
+}
+
 bool OutputFile::create(const std::string& name) {
   close();
   failed_ = false;
+  error_number_ = 0;
+  errno = 0;
   file_ = std::fopen(name.c_str(), "wb");
-  if (file_ == nullptr) return false;
+  if (file_ == nullptr) {
+    fail();
+    failed_ = false;  // nothing is open: a later close() has nothing to report
+    return false;
+  }
   // The text is collected here in large blocks; a second buffer would only copy it again.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   if (capacity_ < 2 * BufferSize) {
@@ -25,8 +37,9 @@ bool OutputFile::create(const std::string& name) {
 }
 
 void OutputFile::flush() {
-  if (file_ != nullptr && used_ != 0 && std::fwrite(pending_.get(), 1, used_, file_) != used_) {
-    failed_ = true;
+  if (file_ != nullptr && used_ != 0) {
+    errno = 0;
+    if (std::fwrite(pending_.get(), 1, used_, file_) != used_) fail();
   }
   used_ = 0;
 }
@@ -77,17 +90,21 @@ void OutputFile::write_dos_text(std::string_view text) {
 void OutputFile::rewrite_start(std::string_view text) {
   if (file_ == nullptr) return;
   flush();
-  if (std::fseek(file_, 0, SEEK_SET) != 0) failed_ = true;
+  errno = 0;
+  if (std::fseek(file_, 0, SEEK_SET) != 0) fail();
   write_text(text);
   flush();
-  if (std::fseek(file_, 0, SEEK_END) != 0) failed_ = true;
+  errno = 0;
+  if (std::fseek(file_, 0, SEEK_END) != 0) fail();
 }
 
 bool OutputFile::close() {
   if (file_ == nullptr) return !failed_;
   flush();
-  if (std::ferror(file_)) failed_ = true;
-  if (std::fclose(file_) != 0) failed_ = true;
+  errno = 0;
+  if (std::ferror(file_)) fail();
+  errno = 0;
+  if (std::fclose(file_) != 0) fail();
   file_ = nullptr;
   return !failed_;
 }

@@ -39,14 +39,20 @@ class OutputFile final : public LineSink {
   // closes successfully.
   bool close();
 
+  // The errno value of the first create, write or close that failed (EIO when the system
+  // gave none); 0 while none has.
+  int error_number() const { return error_number_; }
+
  private:
   void flush();
+  void fail();
   void append(const char* bytes, std::size_t count);
 
   static constexpr std::size_t BufferSize = 64 * 1024;  // handed to the file when this full
 
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int error_number_ = 0;
   // Converted text not yet handed to the file: `used_` bytes of a block of `capacity_`.
   std::unique_ptr<char[]> pending_;
   std::size_t used_ = 0;

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #if defined(__unix__)
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,9 +102,13 @@ bool read_sized(int descriptor, std::size_t size, SourceBytes& bytes) {
 
 }  // namespace
 
-bool load_source(const std::string& path, SourceText& out) {
+bool load_source(const std::string& path, SourceText& out, int* error_number) {
+  errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    if (error_number != nullptr) *error_number = errno != 0 ? errno : ENOENT;
+    return false;
+  }
   SourceBytes bytes;
   bool loaded = false;
 #if defined(__unix__)
@@ -121,6 +124,8 @@ bool load_source(const std::string& path, SourceText& out) {
 #else
   loaded = read_rest(file, bytes);
 #endif
+  // A read that fails leaves its reason; running out of memory leaves none.
+  if (!loaded && error_number != nullptr) *error_number = errno != 0 ? errno : ENOMEM;
   std::fclose(file);
   if (loaded) {
     out.bytes = std::move(bytes);
