@@ -321,8 +321,8 @@ TEST(Diagnostics, AbsoluteNames) {
             "prog.bas: prog.asm \\\r\n  " + inc + "/defs.inc\r\n\r\n" + inc + "/defs.inc:\r\n");
   work.write("prog.asm", " ORG 0\n #INCLUDE (" + inc + "/bad.inc)\n");
   EXPECT_EQ(work.assemble({"prog.asm", "/g"}), 17);
-  EXPECT_EQ(work.errors, "In file included from prog.asm:2:\n" + inc +
-                             "/bad.inc:2: error: Operand Range Over [code 17]\n");
+  EXPECT_EQ(work.errors, e2e::console_text("In file included from prog.asm:2:\n" + inc +
+                                           "/bad.inc:2: error: Operand Range Over [code 17]\n"));
 }
 
 // A user's editor: vim, started without any configuration, reads the diagnostics with
@@ -333,6 +333,10 @@ TEST(Diagnostics, AbsoluteNames) {
 TEST(Editors, VimQuickfixNamesTheFailingLineOfAnIncludedFile) {
   if (!tool_installed("vim")) {
     GTEST_SKIP() << "vim is not installed: the test of the quickfix list needs it";
+  }
+  if (e2e::windows_program) {
+    GTEST_SKIP() << "the Windows program writes Windows text (CR LF), which the vim of "
+                    "this system does not read as a Windows vim does";
   }
   Workspace work;
   work.write("main.asm", "; a program\n ORG &H7000\n #INCLUDE (lib/io.inc)\n DB 2\n");
