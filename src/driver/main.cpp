@@ -5,12 +5,16 @@
 
 #include "common/banner.h"
 #include "driver/assembler.h"
+#include "driver/instruction_reference.h"
 #include "driver/options.h"
 #include "driver/usage.h"
 
 int main(int argc, char** argv) {
   std::printf("%s%s\n", hdas::BannerText.data(), hdas::RevisionText.data());
   const std::vector<std::string_view> arguments(argv, argv + argc);
+  if (hdas::wants_instruction_reference(arguments)) {
+    return hdas::run_instruction_reference(arguments, stdout, stderr);
+  }
   if (const std::string text = hdas::informational_text(arguments); !text.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;  // a summary that was not written is no success

@@ -493,6 +493,11 @@ const std::array<LegendEntry, 8> CodeLegend = {{
     {"/w", "word mode: the bytes when they differ from these and a padding 00"},
 }};
 
+const std::array<LegendEntry, 2> LevelLegend = {{
+    {"yes", "the form is taken under LEVEL 0 as under LEVEL 1"},
+    {"$SX only", "LEVEL 1 takes the short form also for $31 ($30, $0), LEVEL 0 only as written"},
+}};
+
 std::string_view family_title(Family family) {
   switch (family) {
     case Family::LoadsStores:
@@ -640,7 +645,7 @@ InstructionForms::InstructionForms() {
           if (!s || s->selection.row != i) continue;
           d.spellings[i].push_back(
               {mnemonic, join_operands(operand_texts(row, dialect, false, parenthesised)),
-               parenthesised, s->selection.warned});
+               parenthesised, s->selection.warned, join_line(mnemonic, texts)});
           if (!d.examples[i]) {
             EncodeRequest request;
             request.template_index = static_cast<std::uint16_t>(i);

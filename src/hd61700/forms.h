@@ -58,6 +58,7 @@ struct LegendEntry {
 };
 extern const std::array<LegendEntry, 13> OperandLegend;
 extern const std::array<LegendEntry, 8> CodeLegend;
+extern const std::array<LegendEntry, 2> LevelLegend;
 
 // The row's bytes with the fields its operands fill, found by encoding the row with
 // different operand values: "02 60+r1 r2", "37 lo hi", "C2 60+r1 (c-1)*20+r2",
@@ -87,12 +88,14 @@ struct Spelling {
   std::string operands;
   bool count_in_parentheses = false;
   bool warned = false;
+  std::string example;  // a line of this spelling with example operands (see Example)
 
   std::string text() const;  // "LDW $r,$r(c)"
   bool operator==(const Spelling&) const = default;
 };
 
 // A source line that selects the row, with its bytes at address 7000h (under LEVEL 1).
+// Every spelling's example gives the same bytes.
 struct Example {
   std::string line;  // "LD $1,$SX"
   std::vector<std::uint8_t> bytes;
