@@ -477,9 +477,9 @@ const std::array<LegendEntry, 13> OperandLegend = {{
     {"c", "a byte count, 2 to 8 (EU also L2 to L8)"},
     {"e", "a jump target, at most 127 bytes away (JR also +d, -d for the offset itself)"},
     {"JR e", "the jump of a register operation; also written J.e or just e"},
-    {"Z NZ C NC LZ UZ LNZ", "conditions (NLZ is LNZ)"},
-    {"PE PD IB UA IA IE TM KY US SS IX IY IZ SX SY SZ",
-     "special registers (EU also CS for IB, #0 #1 #2 for SX SY SZ)"},
+    {"Z NC ...", "a condition: Z NZ C NC LZ UZ LNZ (NLZ is LNZ)"},
+    {"IX PE ...", "a special register: PE PD IB UA IA IE TM KY US SS IX IY IZ SX SY SZ"
+                  " (EU also CS for IB, #0 #1 #2 for SX SY SZ)"},
 }};
 
 const std::array<LegendEntry, 8> CodeLegend = {{
