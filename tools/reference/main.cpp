@@ -1,6 +1,9 @@
 // Writes the instruction reference (docs/) and the editor grammars (editors/) under the
 // directory given, from the assembler's own tables:
 //   hdas_reference ROOT
+// or the source lines that the grammar checks read (every mnemonic of the three dialects
+// in the place of a mnemonic, then the lines of the other checks):
+//   hdas_reference --test-lines FILE
 // Every file is written whole; a file that cannot be written fails the run (status 1).
 
 #include <cstdio>
@@ -8,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,11 +36,35 @@ bool write_file(const std::filesystem::path& path, const std::string& content) {
   return true;
 }
 
+// Even lines with a comment, odd ones with a label, in lower case and with a number.
+std::string test_lines(const hdas::reference::Vocabulary& words) {
+  std::string out;
+  for (std::size_t i = 0; i < words.mnemonics.size(); ++i) {
+    std::string m = words.mnemonics[i];
+    if (i % 2 == 0) {
+      m.resize(8, ' ');
+      out += "        " + m + "$1,$2           ; c\n";
+    } else {
+      for (char& c : m) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      std::string label = "L" + std::to_string(i) + ":";
+      label.resize(8, ' ');
+      out += label + m + " $1,&H1F\n";
+    }
+  }
+  out += "; checks\n";
+  out += "        DB      \"A;B\",&H1F      ; a comment after a string\n";
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--test-lines") {
+    const hdas::InstructionForms forms;
+    return write_file(argv[2], test_lines(hdas::reference::collect_vocabulary(forms))) ? 0 : 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: hdas_reference ROOT\n");
+    std::fprintf(stderr, "usage: hdas_reference ROOT | hdas_reference --test-lines FILE\n");
     return 1;
   }
   const std::filesystem::path root = argv[1];

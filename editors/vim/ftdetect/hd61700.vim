@@ -5,7 +5,8 @@
 " other file becomes one with :set filetype=hd61700.
 function! s:IsHd61700() abort
   let last = line('$')
-  for n in range(1, min([5, last])) + range(max([6, last - 4]), last)
+  let head = min([5, last])
+  for n in range(1, head) + range(max([head + 1, last - 4]), last)
     if getline(n) =~# '\v<vi%(m)?:.*<%(ft|filetype)\=hd61700>'
       return 1
     endif
