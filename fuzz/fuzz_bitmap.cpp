@@ -19,7 +19,7 @@ hdas::Error read(const std::uint8_t* data, std::size_t size, int pass,
   std::unique_ptr<std::FILE, FileCloser> file(
       fmemopen(const_cast<std::uint8_t*>(data), size, "rb"));
   if (!file) __builtin_trap();
-  return hdas::read_bitmap_file(file.get(), {pass, location_counter}, result);
+  return hdas::read_bitmap_file(file.get(), {pass, 0x10000 - location_counter}, result);
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint32_t n = 0; n < statement.byte_count; ++n) {
     statement.bytes[n] = static_cast<std::uint8_t>(n);
   }
-  hdas::format_listing_line(static_cast<int>(size), statement, size % 2 == 0, true);
+  std::string lines;
+  hdas::StringSink sink(lines);
+  hdas::list_statement(sink, static_cast<int>(size), statement, {size % 2 == 0, true, "\r\n"});
   return 0;
 }

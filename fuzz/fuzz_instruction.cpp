@@ -14,11 +14,13 @@ namespace {
 constexpr std::string_view Before = " ORG &H1000\nBACK: NOP\nN: EQU 5\n";
 constexpr std::string_view After = "\nFWD: DB 0\n";
 
-void run_pass(hdas::SymbolTable& symbols, const std::string& text, int pass_number) {
-  hdas::PassState pass;
-  hdas::SourceStack sources;
-  sources.main.bytes.assign(text.begin(), text.end());
-  hdas::StatementContext context{symbols, pass, sources, {}, pass_number};
+// Both passes share the symbols and the context, as a run does; each starts with a fresh
+// pass state and a rewound source.
+void run_pass(hdas::StatementContext& context, int pass_number) {
+  context.pass = hdas::PassState{};
+  context.sources.reset();
+  context.sources.main.rewind();
+  context.current_pass = pass_number;
   hdas::Statement statement;
   for (int line = 0; line < 16; ++line) {
     const hdas::Error e = hdas::process_statement(context, statement);
@@ -40,7 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   text += line;
   text += After;
   hdas::SymbolTable symbols;
-  run_pass(symbols, text, 0);
-  run_pass(symbols, text, 1);
+  hdas::PassState pass;
+  hdas::SourceStack sources;
+  sources.main.bytes.assign(text.begin(), text.end());
+  hdas::StatementContext context{symbols, pass, sources, {}};
+  run_pass(context, 0);
+  run_pass(context, 1);
   return 0;
 }

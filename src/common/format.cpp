@@ -68,9 +68,4 @@ void append_hex(std::string& out, std::uint32_t value, int digits) {
   out.append(p, end);
 }
 
-void append_left(std::string& out, std::string_view text, std::size_t width) {
-  out += text;
-  if (text.size() < width) out.append(width - text.size(), ' ');
-}
-
 }  // namespace hdas

@@ -19,7 +19,4 @@ void append_decimal(std::string& out, long long value, int width);
 // "%0<digits>X": capital hexadecimal digits, at least `digits` of them.
 void append_hex(std::string& out, std::uint32_t value, int digits);
 
-// "%-<width>s": the text, then spaces up to `width` columns; a longer text is written whole.
-void append_left(std::string& out, std::string_view text, std::size_t width);
-
 }  // namespace hdas

@@ -49,7 +49,7 @@ int Assembler::prepare_files() {
     return 1;
   }
   // The main source stays loaded, unchanged, until the clean-up clears the symbols.
-  symbols_.keep_names_in({sources_.main.bytes.data(), sources_.main.bytes.size()});
+  symbols_.keep_names_in(KeptText({sources_.main.bytes.data(), sources_.main.bytes.size()}));
   std::string input;
   append_format(input, "Input : %s \n", names_.source.c_str());
   print(input);
@@ -65,6 +65,7 @@ void Assembler::reset_pass_state() {
 void Assembler::begin_pass(StatementContext& context, int pass) {
   pass_.level_flag = options_.level_default;
   pass_.current_dialect = options_.dialect;
+  pass_.word_mode = options_.word_mode;
   context.current_pass = pass;
 }
 
@@ -151,46 +152,36 @@ int Assembler::run_pass2(Listing& listing, StatementContext& context) {
   return statement_loop(listing, context, line_index);
 }
 
+// Pass 2, once process_statement has handled a statement: one of a skipped stretch is
+// only listed; any other is encoded, listed and placed in the image.
 Error Assembler::pass2_statement(Listing& listing, StatementContext& context, int line_index) {
-  if (pass_.skip_state == 0) return place_statement(listing, context, line_index);
-  // Of a skipped stretch only the line that began it is listed.
-  if (pass_.skip_state == 1) {
-    listing.write_listing_line(line_index, statement_, pass_);
-    pass_.skip_state = 2;
+  if (pass_.skip_state != 0) {
+    list_skipped_statement(listing, line_index);
+    return Ok;
   }
+  if (const Error e = encode_statement(context, statement_, options_.word_mode); e != Ok) return e;
+  // A statement that grew between the passes would run past the measured image.
+  if (statement_.byte_count + image_fill_ > image_size_) return OutputBufferOverFlow;
+  list_statement_lines(listing, line_index);
+  copy_into_image();
+  record_relocations();
+  image_fill_ += statement_.byte_count;
   return Ok;
 }
 
-Error Assembler::place_statement(Listing& listing, StatementContext& context, int line_index) {
-  Statement& s = statement_;
-  if (const Error e = encode_statement(context, s, options_.word_mode); e != Ok) return e;
-  // A statement that grew between the passes would run past the measured image.
-  if (s.byte_count + image_fill_ > image_size_) return OutputBufferOverFlow;
+// Of a skipped stretch only the line that began it is listed.
+void Assembler::list_skipped_statement(Listing& listing, int line_index) {
+  if (pass_.skip_state != 1) return;
+  listing.write_listing_line(line_index, statement_, pass_);
+  pass_.skip_state = 2;
+}
 
-  if (pass_.current_dialect == Dialect::AI && s.kc_reinterpreted) {
+void Assembler::list_statement_lines(Listing& listing, int line_index) {
+  if (pass_.current_dialect == Dialect::AI && statement_.kc_reinterpreted) {
     list_kc_form(listing, line_index);
   } else {
-    listing.write_listing_line(line_index, s, pass_);
+    listing.write_listing_line(line_index, statement_, pass_);
   }
-
-  if (s.byte_count != 0) {
-    const auto place = image_.begin() + image_fill_;
-    if (s.kind == KindIncbin) {
-      std::copy(s.incbin_data.begin(), s.incbin_data.end(), place);
-      s.incbin_data = {};
-    } else if (s.kind != KindOrg && s.kind != KindDs) {
-      std::copy_n(s.bytes.begin(), std::min<std::size_t>(s.byte_count, s.bytes.size()), place);
-      if (options_.relocation && (s.kind == KindDw || s.kind == KindInstruction)) {
-        std::vector<RelocationEntry> entries;
-        find_relocation_entries(s, image_fill_,
-                                {pass_.start_address, pass1_end_, options_.word_mode}, symbols_,
-                                entries);
-        for (const RelocationEntry& entry : entries) relocation_.add(entry);
-      }
-    }
-  }
-  image_fill_ += s.byte_count;
-  return Ok;
 }
 
 // In the AI dialect a mnemonic read in its KC form is shown on the console with a
@@ -210,16 +201,43 @@ void Assembler::list_kc_form(Listing& listing, int line_index) {
   listing.console_echo = false;
 }
 
+// The statement's bytes go to the image at the fill offset. ORG and DS copy nothing: the
+// zero bytes there are the gap and the reserved area. #INCBIN data is released once
+// copied (in word mode it may be one byte shorter than the rounded count).
+void Assembler::copy_into_image() {
+  Statement& s = statement_;
+  if (s.byte_count == 0 || s.kind == KindOrg || s.kind == KindDs) return;
+  const auto place = image_.begin() + image_fill_;
+  if (s.kind == KindIncbin) {
+    std::copy(s.incbin_data.begin(), s.incbin_data.end(), place);
+    s.incbin_data = {};
+  } else {
+    std::copy_n(s.bytes.begin(), std::min<std::size_t>(s.byte_count, s.bytes.size()), place);
+  }
+}
+
+// With /r: the address words of a DW statement or an absolute jump, call or load.
+void Assembler::record_relocations() {
+  const Statement& s = statement_;
+  if (!options_.relocation || s.byte_count == 0) return;
+  if (s.kind != KindDw && s.kind != KindInstruction) return;
+  std::vector<RelocationEntry> entries;
+  find_relocation_entries(s, image_fill_, {pass_.start_address, pass1_end_, options_.word_mode},
+                          symbols_, entries);
+  for (const RelocationEntry& entry : entries) relocation_.add(entry);
+}
+
 int Assembler::finish_run(Listing& listing) {
   print(Pass2End);
   print(AssemblyComplete);
   listing.write_listing_end(symbols_, pass_.start_address, pass_.location_counter,
                             pass_.execute_address);
   if (options_.relocation) {
-    const std::uint16_t execute_offset =
+    // Like every number of the table, in bytes of the image: twice the words in word mode.
+    const std::uint32_t execute_offset =
         pass_.start_given ? static_cast<std::uint16_t>(pass_.execute_address - pass_.start_address)
                           : 0;
-    relocation_.complete(image_fill_, execute_offset);
+    relocation_.complete(image_fill_, options_.word_mode ? 2 * execute_offset : execute_offset);
   }
   return write_outputs();
 }
@@ -251,9 +269,12 @@ int Assembler::write_outputs() {
     }
     if (!write_output(names_.symbol_file, symbol_file.text, Layout::DosText)) return 1;
   }
+  // The rule's target is a file the run has written: without bytes there is no object
+  // text, and make would otherwise run the assembler every time.
+  const std::string& target = image_fill_ != 0 ? names_.object : names_.listing;
   if (options_.dependency_file &&
       !write_output(names_.dependency_file,
-                    format_dependency_file(names_.object, names_.source, sources_.dependencies),
+                    format_dependency_file(target, names_.source, sources_.dependencies),
                     Layout::DosText)) {
     return 1;
   }

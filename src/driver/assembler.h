@@ -13,6 +13,8 @@
 #include "output/output_file.h"
 #include "output/relocation.h"
 #include "source/pass_state.h"
+#include "source/set_symbol.h"
+#include "source/source_stack.h"
 #include "source/statement.h"
 #include "symbols/symbol_table.h"
 
@@ -42,7 +44,13 @@ class Assembler {
   int run_pass1(Listing& listing, StatementContext& context);
   int run_pass2(Listing& listing, StatementContext& context);
   int statement_loop(Listing& listing, StatementContext& context, int& line_index);
+  // The steps of pass 2 for a statement that process_statement has handled.
   Error pass2_statement(Listing& listing, StatementContext& context, int line_index);
+  void list_skipped_statement(Listing& listing, int line_index);
+  void list_statement_lines(Listing& listing, int line_index);
+  void list_kc_form(Listing& listing, int line_index);
+  void copy_into_image();
+  void record_relocations();
   int finish_run(Listing& listing);
   int write_outputs();
   bool write_object_text(std::span<const std::uint8_t> image);
@@ -53,9 +61,6 @@ class Assembler {
   // The same for a text that `produce` hands to its sink piece by piece.
   bool write_output(const std::string& name, Layout layout,
                     const std::function<void(const TextSink&)>& produce);
-  // Pass 2 work on a statement that is assembled: encode, list, place its bytes.
-  Error place_statement(Listing& listing, StatementContext& context, int line_index);
-  void list_kc_form(Listing& listing, int line_index);
   void word_mode_correction();
   int clean_up(int status);
   void print(std::string_view text);

@@ -35,11 +35,6 @@ std::vector<const std::string*> output_names(const FileNames& names) {
   return outputs;
 }
 
-std::string_view file_part(std::string_view path) {
-  const std::size_t separator = path.find_last_of("\\/");
-  return separator == std::string_view::npos ? path : path.substr(separator + 1);
-}
-
 bool names_same_file(const std::string& a, const std::string& b) {
   if (a == b) return true;
   std::error_code error;

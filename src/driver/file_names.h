@@ -26,9 +26,6 @@ FileNames derive_file_names(const Options& options);
 // Every output name of the run that is in use, none of them empty.
 std::vector<const std::string*> output_names(const FileNames& names);
 
-// The text after the last "\" or "/" of a path, or the whole path.
-std::string_view file_part(std::string_view path);
-
 // True when the two names are the same string or name one existing file.
 bool names_same_file(const std::string& a, const std::string& b);
 

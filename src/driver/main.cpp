@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,15 +11,29 @@
 #include "driver/options.h"
 #include "driver/usage.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The console text is part of the result: when standard output could not be written (a
+// full disk, a closed pipe), the run is no success. Its own error status stands; a run
+// that would end with 0 ends with 1. The reason goes to standard error.
+int check_console(int status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (flushed && std::ferror(stdout) == 0) return status;
+  // An earlier write that failed leaves the error flag, not always the reason.
+  const int reason = !flushed && errno != 0 ? errno : EIO;
+  std::fprintf(stderr, "hd61700-as: standard output: %s\n", std::strerror(reason));
+  return status != 0 ? status : 1;
+}
+
+int run(const std::vector<std::string_view>& arguments) {
   std::printf("%s%s\n", hdas::BannerText.data(), hdas::RevisionText.data());
-  const std::vector<std::string_view> arguments(argv, argv + argc);
   if (hdas::wants_instruction_reference(arguments)) {
     return hdas::run_instruction_reference(arguments, stdout, stderr);
   }
   if (const std::string text = hdas::informational_text(arguments); !text.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;  // a summary that was not written is no success
+    return 0;
   }
   const hdas::ParseOutcome outcome = hdas::parse_command_line(arguments);
   if (!outcome.accepted) {
@@ -26,4 +42,10 @@ int main(int argc, char** argv) {
   }
   return hdas::assemble_file(outcome.command_line.options, outcome.command_line.set_symbols,
                              stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return check_console(run(std::vector<std::string_view>(argv, argv + argc)));
 }

@@ -9,7 +9,7 @@
 #include "common/errors.h"
 #include "hd61700/instruction_set.h"
 #include "output/object_text.h"
-#include "source/pass_state.h"
+#include "source/set_symbol.h"
 #include "symbols/symbol_table.h"
 
 namespace hdas {

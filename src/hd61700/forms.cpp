@@ -224,7 +224,6 @@ std::optional<Selected> select(std::string_view mnemonic, std::span<const std::s
   request.has_operand3 = operands.size() >= 3;
   request.paren_split = count_in_parentheses;
   request.operand1_text = operands.empty() ? std::string_view() : std::string_view(operands[0]);
-  request.location_counter = ExampleAddress;
   Selected out;
   std::uint16_t specific_index = 0;
   for (std::size_t k = 0; k < operands.size(); ++k) {

@@ -64,7 +64,6 @@ struct MatchRequest {
   bool has_operand3 = false;
   bool paren_split = false;
   std::array<std::uint16_t, 4> classes{};
-  std::uint32_t location_counter = 0;
 };
 
 struct MatchResult {
@@ -74,8 +73,7 @@ struct MatchResult {
 };
 
 // Ok when a template row fits the operand classes under the masks; OperationTypeMismatch
-// when no row has the mnemonic, IllegalOperand when rows exist but none fits,
-// AssembleAddressOverFlow when the instruction would end beyond 0x10000.
+// when no row has the mnemonic, IllegalOperand when rows exist but none fits.
 Error match_template(const MatchRequest& request, const std::array<std::uint16_t, 4>& masks,
                      MatchResult& out);
 

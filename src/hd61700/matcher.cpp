@@ -120,7 +120,6 @@ Error match_template(const MatchRequest& request, const std::array<std::uint16_t
   for (const std::uint16_t index : rows) {
     const InsnTemplate& row = TemplateTable[index];
     if (!fits(row, request.classes, masks)) continue;
-    if (request.location_counter + row.length > 0x10000u) return AssembleAddressOverFlow;
     out.template_index = index;
     out.length = row.length;
     return Ok;

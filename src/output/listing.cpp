@@ -96,31 +96,59 @@ std::uint8_t byte_at(const Statement& statement, std::uint32_t n) {
   return n < statement.bytes.size() ? statement.bytes[n] : 0;
 }
 
-// Four byte slots from `first`; a slot past the statement's bytes is two spaces in the
-// fixed style and nothing in the tab style.
-void append_slots(std::string& out, const Statement& statement, std::uint32_t first,
-                  bool tab_style) {
-  for (std::uint32_t n = first; n < first + 4; ++n) {
-    if (n < statement.byte_count) {
-      append_hex(out, byte_at(statement, n), 2);  // "%02X"
-    } else if (!tab_style) {
-      out += "  ";
-    }
-  }
-}
-
-void append_slot_tabs(std::string& out, const Statement& statement) {
-  out += statement.byte_count % 4 == 1 ? "\t\t" : "\t";
-}
-
+// The statement line shows the first four bytes, except for an ORG (whose count is the
+// gap it skips) and #INCBIN (whose bytes all follow on continuation lines).
 bool shows_bytes(const Statement& statement) {
   return statement.byte_count != 0 && statement.kind != KindOrg && statement.kind != KindIncbin;
 }
 
-// The statement's first line, at most first_line_bound() bytes from `at`; returns its end.
-char* write_first_line(char* at, int line_index, const Statement& statement, bool tab_style,
-                       bool pad_comment, std::string_view line_end) {
+// The first byte a continuation line shows; ORG and statements without bytes get none.
+std::uint32_t first_continued_byte(const Statement& statement) {
+  if (shows_bytes(statement)) return 4;
+  return statement.kind == KindIncbin ? 0 : statement.byte_count;
+}
+
+// Four byte slots from `first`; a slot past the statement's bytes is two blanks in the
+// fixed style and nothing in the tab style, where one tab follows the slots, two when the
+// whole count divided by 4 leaves 1.
+void write_slots(LineWriter& w, const Statement& statement, std::uint32_t first, bool tab) {
+  for (std::uint32_t n = first; n < first + 4; ++n) {
+    if (n < statement.byte_count) {
+      w.hex(byte_at(statement, n), 2);  // "%02X"
+    } else if (!tab) {
+      w.put("  ");
+    }
+  }
+  if (tab) w.put(statement.byte_count % 4 == 1 ? std::string_view("\t\t") : std::string_view("\t"));
+}
+
+// The most a statement line adds to its fields: the line number (a sign and the ten
+// digits of an int at the most), ":", the address and two blanks; the code column; the
+// colon and padding of the label column; the padding of the mnemonic column; the comment's
+// padding; then the line end. The tab style writes fewer bytes in each of these places.
+constexpr std::size_t LineNumberWidth = 11;
+constexpr std::size_t CodeColumnWidth = 10;
+constexpr std::size_t CommentPadding = 30;
+constexpr std::size_t StatementLineExtra = LineNumberWidth + 1 + 4 + 2 + CodeColumnWidth +
+                                           LabelColumnWidth + MnemonicColumnWidth + CommentPadding;
+
+std::size_t statement_line_bound(const Statement& statement, const ListingStyle& style) {
   const Fields& f = statement.fields;
+  std::size_t bound = StatementLineExtra + style.line_end.size() + f.label_text.size() +
+                      f.mnemonic_text.size() + f.comment_text.size();
+  for (int k = 1; k <= f.operand_count; ++k) bound += f.operand_text[k].size();
+  return bound;
+}
+
+// Twelve blanks, four slots and two tabs, the DB text of #INCBIN with four "&Hxx" and
+// their commas, the line end.
+constexpr std::size_t ContinuationLineExtra = 12 + 8 + 2 + 23 + 4 * 4 + 3;
+
+// The statement line, in the room statement_line_bound() gives; returns its end.
+char* write_statement_line(char* at, int line_index, const Statement& statement,
+                           const ListingStyle& style) {
+  const Fields& f = statement.fields;
+  const bool tab_style = style.tab;
   LineWriter w{at};
 
   // "%05d:%04X  "
@@ -129,22 +157,11 @@ char* write_first_line(char* at, int line_index, const Statement& statement, boo
   w.hex(statement.address, 4);
   w.put("  ");
 
-  const bool show_bytes = shows_bytes(statement);
-  if (!show_bytes) {
+  if (!shows_bytes(statement)) {
     w.put(tab_style ? std::string_view("\t\t") : std::string_view("          "));
   } else {
-    for (std::uint32_t n = 0; n < 4; ++n) {
-      if (n < statement.byte_count) {
-        w.hex(byte_at(statement, n), 2);  // "%02X"
-      } else if (!tab_style) {
-        w.put("  ");
-      }
-    }
-    if (tab_style) {
-      w.put(statement.byte_count % 4 == 1 ? std::string_view("\t\t") : std::string_view("\t"));
-    } else {
-      w.put("  ");
-    }
+    write_slots(w, statement, 0, tab_style);
+    if (!tab_style) w.put("  ");
   }
 
   const bool has_mnemonic = !f.mnemonic_text.empty();
@@ -179,64 +196,47 @@ char* write_first_line(char* at, int line_index, const Statement& statement, boo
 
   if (!f.comment_text.empty()) {
     // The comment lines up in column 66 behind a mnemonic and short operands.
-    if (pad_comment && width != 0) {
-      if (!tab_style && width <= 30) w.fill(' ', 30 - width);
+    if (style.pad_comment && width != 0) {
+      if (!tab_style && width <= CommentPadding) w.fill(' ', CommentPadding - width);
       if (tab_style && width <= 31) w.fill('\t', 4 - width / 8);
     }
     w.put(f.comment_text);
   }
-  w.put(line_end);
+  w.put(style.line_end);
   return w.p;
 }
 
-// The lines after the first: the bytes beyond the first four, four to a line.
-void append_continuation_lines(std::string& out, const Statement& statement, bool tab_style,
-                               std::string_view line_end) {
-  std::uint32_t next = shows_bytes(statement)         ? 4
-                       : statement.kind == KindIncbin ? 0
-                                                      : statement.byte_count;
-  for (; next < statement.byte_count; next += 4) {
-    out += "            ";
-    append_slots(out, statement, next, tab_style);
-    if (tab_style) append_slot_tabs(out, statement);
-    if (statement.kind == KindIncbin) {
-      out += tab_style ? "\tDB\t" : "               DB      ";
-      const std::uint32_t last = std::min(next + 4, statement.byte_count);
-      for (std::uint32_t n = next; n < last; ++n) {
-        if (n != next) out += ',';
-        out += "&H";
-        append_hex(out, byte_at(statement, n), 2);  // "&H%02X"
-      }
+// The continuation line of the four bytes from `first`; for #INCBIN they follow again as
+// the text of a DB line.
+char* write_continuation_line(char* at, const Statement& statement, std::uint32_t first,
+                              const ListingStyle& style) {
+  LineWriter w{at};
+  w.fill(' ', 12);
+  write_slots(w, statement, first, style.tab);
+  if (statement.kind == KindIncbin) {
+    w.put(style.tab ? std::string_view("\tDB\t") : std::string_view("               DB      "));
+    const std::uint32_t last = std::min(first + 4, statement.byte_count);
+    for (std::uint32_t n = first; n < last; ++n) {
+      if (n != first) w.put(',');
+      w.put("&H");
+      w.hex(byte_at(statement, n), 2);  // "&H%02X"
     }
-    out += line_end;
   }
+  w.put(style.line_end);
+  return w.p;
 }
 
 }  // namespace
 
-std::size_t first_line_bound(const Statement& statement, std::string_view line_end) {
-  const Fields& f = statement.fields;
-  std::size_t bound =
-      128 + line_end.size() + f.label_text.size() + f.mnemonic_text.size() + f.comment_text.size();
-  for (int k = 1; k <= f.operand_count; ++k) bound += f.operand_text[k].size();
-  return bound;
-}
-
-void append_listing_line(std::string& out, int line_index, const Statement& statement,
-                         bool tab_style, bool pad_comment, std::string_view line_end) {
-  const std::size_t start = out.size();
-  out.resize(start + first_line_bound(statement, line_end));
-  char* end =
-      write_first_line(out.data() + start, line_index, statement, tab_style, pad_comment, line_end);
-  out.resize(static_cast<std::size_t>(end - out.data()));
-  append_continuation_lines(out, statement, tab_style, line_end);
-}
-
-std::string format_listing_line(int line_index, const Statement& statement, bool tab_style,
-                                bool pad_comment) {
-  std::string out;
-  append_listing_line(out, line_index, statement, tab_style, pad_comment);
-  return out;
+void list_statement(LineSink& out, int line_index, const Statement& statement,
+                    const ListingStyle& style) {
+  out.commit(write_statement_line(out.reserve(statement_line_bound(statement, style)), line_index,
+                                  statement, style));
+  const std::size_t continuation_bound = ContinuationLineExtra + style.line_end.size();
+  for (std::uint32_t next = first_continued_byte(statement); next < statement.byte_count;
+       next += 4) {
+    out.commit(write_continuation_line(out.reserve(continuation_bound), statement, next, style));
+  }
 }
 
 Listing::Listing(OutputFile& file, std::FILE* console, bool tab_listing, std::string source_name)
@@ -258,18 +258,12 @@ void Listing::write_listing_header() {
 
 void Listing::write_listing_line(int line_index, const Statement& statement, PassState& pass) {
   if (pass.nolist_active) return;  // a pending page eject stays pending
-  if (char* at = file_.reserve(first_line_bound(statement, "\r\n"))) {
-    file_.commit(write_first_line(at, line_index, statement, tab_listing_, true, "\r\n"));
-  }
-  if (statement.byte_count > 4) {
-    line_.clear();
-    append_continuation_lines(line_, statement, tab_listing_, "\r\n");
-    file_.write_dos_text(line_);
-  }
+  list_statement(file_, line_index, statement, {tab_listing_, true, "\r\n"});
   if (console_echo) {
-    line_.clear();
-    append_listing_line(line_, line_index, statement, false, false);
-    std::fwrite(line_.data(), 1, line_.size(), console_);
+    echo_.clear();
+    StringSink echo(echo_);
+    list_statement(echo, line_index, statement, {false, false, "\n"});
+    std::fwrite(echo_.data(), 1, echo_.size(), console_);
   }
   if (pass.eject_pending) {
     file_.write_text("\f");
@@ -302,9 +296,7 @@ void Listing::write_listing_end(const SymbolTable& symbols, std::uint16_t start_
     for (const Symbol& symbol : symbols.symbols()) {
       // " %-16s:   %04Xh     %s |" for an even-numbered symbol, " %-16s:   %04Xh      %s\n"
       // for an odd-numbered one, written in place with CR LF.
-      char* const at = file_.reserve(symbol.name.size() + MapEntryBound);
-      if (at == nullptr) break;
-      LineWriter w{at};
+      LineWriter w{file_.reserve(symbol.name.size() + MapEntryBound)};
       w.put(' ');
       w.put(symbol.name);
       if (symbol.name.size() < MapNameWidth) w.fill(' ', MapNameWidth - symbol.name.size());

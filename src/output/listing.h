@@ -5,12 +5,26 @@
 #include <string>
 #include <string_view>
 
+#include "output/line_sink.h"
 #include "output/output_file.h"
 #include "source/pass_state.h"
 #include "source/statement.h"
 #include "symbols/symbol_table.h"
 
 namespace hdas {
+
+// How a statement's listing lines are laid out.
+struct ListingStyle {
+  bool tab = false;          // /tab: columns separated by tab characters
+  bool pad_comment = true;   // the comment lined up in its column (not on the console)
+  std::string_view line_end = "\n";
+};
+
+// The listing lines of one statement: the statement line, then a continuation line for
+// every four bytes that did not fit on it (for #INCBIN every byte, with a DB text). The
+// listing file and the console echo both write them through this function.
+void list_statement(LineSink& out, int line_index, const Statement& statement,
+                    const ListingStyle& style);
 
 // The listing file: title, statement lines, error lines, completion line, symbol map and
 // address summary; in fixed columns or, with /tab, separated by tab characters.
@@ -20,7 +34,7 @@ class Listing {
 
   void write_listing_header();
 
-  // The line or lines of the current statement; nothing while #NOLIST is in force. With
+  // The lines of the current statement; nothing while #NOLIST is in force. With
   // console_echo set they go to the console too, in the fixed layout.
   void write_listing_line(int line_index, const Statement& statement, PassState& pass);
 
@@ -40,17 +54,7 @@ class Listing {
   std::FILE* console_;
   bool tab_listing_;
   std::string source_name_;
-  std::string line_;  // reused for every statement
+  std::string echo_;  // the console echo of a statement, reused for every one
 };
-
-// The text of a statement's listing lines, each ending with "\n". `pad_comment` lines the
-// comment up (the console echo does not).
-std::string format_listing_line(int line_index, const Statement& statement, bool tab_style,
-                                bool pad_comment);
-// The most the first line of a statement's listing lines can take, with its line end.
-std::size_t first_line_bound(const Statement& statement, std::string_view line_end);
-// The same text appended to `out`, each line ended by `line_end`.
-void append_listing_line(std::string& out, int line_index, const Statement& statement,
-                         bool tab_style, bool pad_comment, std::string_view line_end = "\n");
 
 }  // namespace hdas

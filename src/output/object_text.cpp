@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/format.h"
-#include "common/names.h"
 
 namespace hdas {
 namespace {
@@ -138,7 +137,11 @@ std::string_view object_extension(OutputFormat format) {
 
 std::string program_name(std::string_view target_name, bool target_name_given, bool start_given) {
   if (target_name_given) return std::string(target_name);
-  return replace_extension(target_name, start_given ? ".EXE" : ".BIN");
+  // The name is the source's file part: it holds no directories, and its last "." starts
+  // the extension.
+  std::string name(target_name.substr(0, target_name.rfind('.')));
+  name += start_given ? ".EXE" : ".BIN";
+  return name;
 }
 
 void format_object_text(OutputFormat format, const ObjectProgram& program, const TextSink& sink) {

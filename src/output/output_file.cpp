@@ -32,7 +32,6 @@ void OutputFile::flush() {
 }
 
 char* OutputFile::reserve(std::size_t bound) {
-  if (file_ == nullptr) return nullptr;
   if (capacity_ - used_ < bound) flush();
   if (capacity_ < bound) {
     pending_ = std::make_unique_for_overwrite<char[]>(bound);

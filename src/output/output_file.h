@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "output/line_sink.h"
+
 namespace hdas {
 
 // An output file in the DOS text layout: every "\n" written becomes CR LF and no other
 // byte changes. Text is collected in a buffer of its own and handed to the file in large
 // blocks. Every write is checked; close() tells whether all of them succeeded.
-class OutputFile {
+class OutputFile final : public LineSink {
  public:
   OutputFile() = default;
   OutputFile(const OutputFile&) = delete;
@@ -20,7 +22,6 @@ class OutputFile {
 
   // Creates or truncates the file; false when that fails.
   bool create(const std::string& name);
-  bool is_open() const { return file_ != nullptr; }
 
   void write_text(std::string_view text);
   // Bytes written as they are, with no line-end translation: text whose lines already
@@ -28,9 +29,9 @@ class OutputFile {
   void write_dos_text(std::string_view text);
   void write_binary(std::string_view bytes) { write_dos_text(bytes); }
   // Room for `bound` bytes of text whose lines end with CR LF, to be written in place and
-  // handed back with commit(); null when the file is not open.
-  char* reserve(std::size_t bound);
-  void commit(const char* end);
+  // handed back with commit(). What is written while no file is open goes nowhere.
+  char* reserve(std::size_t bound) override;
+  void commit(const char* end) override;
   // Overwrites the beginning of the file with `text`, then goes on writing at the end.
   void rewrite_start(std::string_view text);
 

@@ -91,12 +91,12 @@ void RelocationFile::add(const RelocationEntry& entry) {
   reloc_bytes_ += 4;
 }
 
-void RelocationFile::complete(std::uint32_t program_bytes, std::uint16_t execute_offset) {
+void RelocationFile::complete(std::uint32_t program_bytes, std::uint32_t execute_offset) {
   std::string line;
   append_format(line, "DW &H%04X\n", (reloc_bytes_ + program_bytes + 2) & 0xFFFFu);
   file_.write_text(line);
   line.clear();
-  append_format(line, "DW &H%04X\n", static_cast<unsigned>(execute_offset));
+  append_format(line, "DW &H%04X\n", execute_offset & 0xFFFFu);
   file_.rewrite_start(line);
 }
 

@@ -43,8 +43,7 @@ class RelocationFile {
   bool create(const std::string& name);
   void add(const RelocationEntry& entry);
   // Writes the closing line and then the execute offset into the first line.
-  void complete(std::uint32_t program_bytes, std::uint16_t execute_offset);
-  bool is_open() const { return file_.is_open(); }
+  void complete(std::uint32_t program_bytes, std::uint32_t execute_offset);
   bool close() { return file_.close(); }
 
  private:

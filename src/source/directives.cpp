@@ -7,8 +7,6 @@
 namespace hdas {
 namespace {
 
-constexpr std::uint32_t MemorySize = 0x10000;
-
 struct Evaluated {
   ExprKind kind = ExprKind::Defined;
   std::uint16_t value = 0;
@@ -40,9 +38,8 @@ Error data_operand(const Statement& statement, int k, std::string_view& text) {
 // DB and DW: the location counter grows by the bytes stored, also when an error ended
 // the directive (the run stops then anyway).
 Error advance_by_data(StatementContext& context, const Statement& statement, Error e) {
-  std::uint32_t& lc = context.pass.location_counter;
-  if (e == Ok && lc + statement.byte_count > MemorySize) return AssembleAddressOverFlow;
-  lc += statement.byte_count;
+  if (e == Ok && !context.pass.fits(statement.byte_count)) return AssembleAddressOverFlow;
+  context.pass.location_counter += statement.byte_count;
   return e;
 }
 
@@ -97,7 +94,7 @@ Error ds(StatementContext& context, Statement& statement) {
   if (evaluate(context, statement, operand(statement, 1), v) != Ok) return IllegalOperand;
   if (v.kind == ExprKind::Undefined) return UndefinedLabel;
   statement.byte_count = v.value;
-  if (pass.location_counter + v.value > MemorySize) return AssembleAddressOverFlow;
+  if (!pass.fits(v.value)) return AssembleAddressOverFlow;
   pass.location_counter += v.value;
   return Ok;
 }
@@ -186,7 +183,7 @@ Error equ_pass1(StatementContext& context, Statement& statement) {
   Evaluated v;
   if (const Error e = evaluate(context, statement, operand(statement, 1), v); e != Ok) return e;
   if (v.kind == ExprKind::Undefined) {
-    context.symbols.defer_equ();  // defined in pass 2
+    context.equ_deferred = true;  // defined in pass 2
     return Ok;
   }
   if (!context.set_symbols.empty()) {
@@ -195,7 +192,7 @@ Error equ_pass1(StatementContext& context, Statement& statement) {
         resolve_set_alias(context.set_symbols, context.symbols, label, v.value, is_set_name);
     if (e != Ok) return e;
     if (is_set_name) {
-      context.symbols.defer_equ();  // the command-line value stands (if it has one yet)
+      context.equ_deferred = true;  // the command-line value stands (if it has one yet)
       return Ok;
     }
   }
@@ -205,7 +202,7 @@ Error equ_pass1(StatementContext& context, Statement& statement) {
 
 Error equ_pass2(StatementContext& context, Statement& statement) {
   // Every EQU label of a first pass that deferred none is defined already.
-  if (!context.symbols.equ_deferred()) return Ok;
+  if (!context.equ_deferred) return Ok;
   const std::string_view label = statement.label_in_line();
   std::uint16_t existing = 0;
   std::uint8_t unused_flag = 0;

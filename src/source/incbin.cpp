@@ -13,8 +13,6 @@
 namespace hdas {
 namespace {
 
-constexpr std::uint64_t MemorySize = 0x10000;
-
 // Console texts, shown before the error is reported.
 constexpr std::string_view InvalidBinaryFileName = "Invalid Binary File Name.\n";
 constexpr std::string_view OutputBufferNotAllocated = "Output Buffer Not Allocated.\n";
@@ -24,11 +22,6 @@ constexpr std::string_view ReadBufferNotAllocated = "Read Buffer Not Allocated.\
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-// Room between the location counter and the end of memory.
-std::uint64_t room_left(const IncbinRequest& request) {
-  return request.location_counter < MemorySize ? MemorySize - request.location_counter : 0;
-}
 
 // A block of `size` zero bytes; false when there is no memory for it.
 bool allocate(std::vector<std::uint8_t>& block, std::size_t size) {
@@ -137,7 +130,7 @@ Error read_plain_file(std::FILE* file, const IncbinRequest& request, IncbinResul
   const long end = std::ftell(file);
   if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return IllegalBinaryFileFormat;
   const auto length = static_cast<std::uint64_t>(end);
-  if (length > room_left(request)) return AssembleAddressOverFlow;
+  if (length > request.bytes_left) return AssembleAddressOverFlow;
   if (request.current_pass == 0) {
     result.size = static_cast<std::uint32_t>(length);
     return Ok;
@@ -168,7 +161,7 @@ Error read_bitmap_file(std::FILE* file, const IncbinRequest& request, IncbinResu
   const std::uint64_t output_size = std::uint64_t{b.width} * ((b.height + 7u) / 8);
   // Every pixel row must lie inside the pixel data the header announces.
   if (std::uint64_t{row_length} * b.height > data_size) return IllegalBitmapFileFormat;
-  if (output_size > room_left(request)) return AssembleAddressOverFlow;
+  if (output_size > request.bytes_left) return AssembleAddressOverFlow;
   if (request.current_pass == 0) {
     result.size = static_cast<std::uint32_t>(output_size);
     return Ok;
@@ -219,14 +212,14 @@ Error include_data_file(const std::string& name, const IncbinRequest& request,
 Error incbin_directive(StatementContext& context, Statement& statement) {
   std::string name;
   if (const Error e = parenthesised_file_name(statement.fields, name); e != Ok) return e;
-  const IncbinRequest request{context.current_pass, context.pass.location_counter};
+  const IncbinRequest request{context.current_pass, context.pass.bytes_left()};
   IncbinResult result;
   const Error e = include_data_file(name, request, result);
   if (result.opened) record_dependency(context.sources, name);
   statement.console_message = result.message;
   statement.byte_count = result.size;
   statement.incbin_data = std::move(result.data);
-  // The readers have made sure that the data fits below 65536.
+  // The readers have made sure that the data fits below the end of memory.
   context.pass.location_counter += result.size;
   return e;
 }

@@ -18,8 +18,9 @@ Error incbin_directive(StatementContext& context, Statement& statement);
 
 // What the readers need of the run.
 struct IncbinRequest {
-  int current_pass = 0;                // 0 measures only; 1 also produces the bytes
-  std::uint32_t location_counter = 0;  // the data must end at 65536 at the latest
+  int current_pass = 0;  // 0 measures only; 1 also produces the bytes
+  // The most bytes that fit below the end of memory (PassState::bytes_left()).
+  std::uint64_t bytes_left = 0x10000;
 };
 
 // What they hand back. `size` is 0 on a failure; `data` is filled in pass 2 only;

@@ -31,7 +31,7 @@ Error include_directive(StatementContext& context, Statement& statement) {
   std::string name;
   if (const Error e = parenthesised_file_name(statement.fields, name); e != Ok) return e;
 
-  IncludeFile file;
+  SourceStack::Include file;
   // The name is used as written: no case change, no default extension, not relative to
   // the including file. Only a regular file is read: a directory holds no lines, and a
   // device or pipe could block or never end.

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/errors.h"
-#include "source/pass_state.h"
+#include "source/source_stack.h"
 #include "source/statement.h"
 
 namespace hdas {

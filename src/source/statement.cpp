@@ -71,12 +71,12 @@ Error try_match(const StatementContext& context, Statement& statement, std::uint
   request.paren_split = f.paren_split != 0;
   std::copy(statement.operand_class.begin() + 1, statement.operand_class.end(),
             request.classes.begin());
-  request.location_counter = context.pass.location_counter;
 
   MatchResult result;
   const Error e = match_template(request, {mask1, mask2, MaskGeneric, MaskGeneric}, result);
   if (result.kc_reinterpreted) statement.kc_reinterpreted = 1;
   if (e != Ok) return e;
+  if (!context.pass.fits(result.length)) return AssembleAddressOverFlow;
   statement.template_index = result.template_index;
   statement.byte_count = result.length;
   context.pass.location_counter += result.length;

@@ -11,6 +11,8 @@
 #include "source/field_splitter.h"
 #include "source/line_reader.h"
 #include "source/pass_state.h"
+#include "source/set_symbol.h"
+#include "source/source_stack.h"
 #include "symbols/symbol_table.h"
 
 namespace hdas {
@@ -79,8 +81,8 @@ struct Statement {
   std::vector<std::uint8_t> incbin_data;
   // A fixed console text that the driver shows before the line's error (#INCBIN).
   std::string_view console_message;
-  Fields fields;
-  LineBuffer line;             // the line just read; the fields are copies, so it is only scratch
+  Fields fields;  // copies of the line's fields
+  LineBuffer line;  // the line just read, where label_in_line() finds the label's bytes
   std::string upper_mnemonic;  // scratch: the mnemonic upper-cased, reused for every line
 
   Statement() = default;
@@ -88,9 +90,9 @@ struct Statement {
   Statement& operator=(const Statement&) = delete;
 
   void clear(std::uint32_t location_counter);
-  // The label's bytes where the line read holds them (in the source itself for a line
-  // seen in place, which lets the symbol table keep the name without a copy); the field's
-  // copy when they do not stand there.
+  // The label's bytes where the line just read holds them, for the symbol table to keep
+  // when they lie in the main source (see KeptText); the field's copy when the label does
+  // not stand there as written.
   std::string_view label_in_line() const;
 };
 
@@ -102,6 +104,10 @@ struct StatementContext {
   SourceStack& sources;
   std::span<const SetSymbol> set_symbols;
   int current_pass = 0;  // 0 in pass 1, 1 in pass 2
+  // Set in pass 1 when an EQU label is left undefined (its value was not known yet, or a
+  // command-line name stood in its place): only then has pass 2 any EQU label to look up
+  // and define. It outlives the reset of the pass state between the passes.
+  bool equ_deferred = false;
 };
 
 // Reads, splits and handles the next source line. Ok (also for empty, comment-only and

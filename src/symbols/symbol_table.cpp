@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <new>
 
 namespace hdas {
@@ -44,7 +43,7 @@ std::uint32_t name_hash(std::string_view name) {
 }  // namespace
 
 std::string_view SymbolTable::name_of(const Entry& entry) const {
-  if (entry.flags & NameKept) return kept_text_.substr(entry.name_at, entry.name_size);
+  if (entry.flags & NameKept) return kept_text_.at(entry.name_at, entry.name_size);
   const char* at = name_blocks_[entry.name_at >> 16].get() + (entry.name_at & 0xFFFF);
   if (entry.name_size != LongName) return {at, entry.name_size};
   std::uint32_t size = 0;
@@ -53,14 +52,9 @@ std::string_view SymbolTable::name_of(const Entry& entry) const {
 }
 
 bool SymbolTable::store_name(std::string_view name, Entry& entry) {
-  // A name inside the kept text (std::less orders pointers into unrelated blocks too).
-  const std::less<const char*> before;
-  const char* kept_end = kept_text_.data() + kept_text_.size();
-  if (!name.empty() && name.size() < LongName && !before(name.data(), kept_text_.data()) &&
-      !before(kept_end, name.data() + name.size())) {
-    const auto offset = static_cast<std::size_t>(name.data() - kept_text_.data());
-    if (offset <= UINT32_MAX) {
-      entry.name_at = static_cast<std::uint32_t>(offset);
+  if (name.size() < LongName) {
+    if (const auto offset = kept_text_.offset_of(name); offset && *offset <= UINT32_MAX) {
+      entry.name_at = static_cast<std::uint32_t>(*offset);
       entry.name_size = static_cast<std::uint8_t>(name.size());
       entry.flags |= NameKept;
       return true;
@@ -211,7 +205,6 @@ Error SymbolTable::find_symbol(std::string_view name, std::uint16_t& value, bool
 }
 
 void SymbolTable::clear() {
-  equ_deferred_ = false;
   kept_text_ = {};
   slots_ = {};
   shift_ = 0;

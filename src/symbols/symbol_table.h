@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "symbols/kept_text.h"
 
 namespace hdas {
 
@@ -59,8 +60,8 @@ class SymbolList {
 // The symbols of one run, in definition order (the map lists them in that order),
 // indexed by name so that neither a definition nor a look-up walks the table. The index
 // is an open-addressing hash table of entry numbers (4 bytes a slot), one flat block, so a
-// look-up costs one probe into it and one comparison of names. An entry takes 8 bytes: its name
-// is a view into the source text when it stands there (see keep_names_in), otherwise it
+// look-up costs one probe into it and one comparison of names. An entry takes 8 bytes: its
+// name is an offset into the kept text when it stands there (see KeptText), otherwise it
 // lives in a shared block of names, written once and never moved.
 class SymbolTable {
  public:
@@ -68,9 +69,8 @@ class SymbolTable {
   SymbolTable(const SymbolTable&) = delete;
   SymbolTable& operator=(const SymbolTable&) = delete;
 
-  // Text that stays loaded and unchanged until clear(): a name defined from bytes inside it
-  // is kept as a view into it instead of being copied. Any other name is copied.
-  void keep_names_in(std::string_view text) { kept_text_ = text; }
+  // Names defined from bytes inside `text` are kept there from now on (until clear()).
+  void keep_names_in(KeptText text) { kept_text_ = text; }
 
   // Ok, LabelAlreadyDefined (the first definition stands) or CouldNotDefineLabel (no
   // memory; the table is unchanged). The name is not checked here.
@@ -81,12 +81,6 @@ class SymbolTable {
   // entry first becomes an Address symbol for the rest of the run.
   Error find_symbol(std::string_view name, std::uint16_t& value, bool in_org,
                     std::uint8_t& address_flag);
-
-  // Set when the first pass leaves an EQU label undefined (its value was not known yet,
-  // or a command-line name stood in its place): only then has the second pass any EQU
-  // label to look up and define.
-  void defer_equ() { equ_deferred_ = true; }
-  bool equ_deferred() const { return equ_deferred_; }
 
   std::size_t symbol_count() const { return entries_.size(); }
   // Definition order.
@@ -118,7 +112,7 @@ class SymbolTable {
   // there is no memory for it.
   bool rebuild(unsigned shift);
 
-  std::string_view kept_text_;
+  KeptText kept_text_;
   std::deque<Entry> entries_;  // grows without moving the entries already there
   std::vector<std::unique_ptr<char[]>> name_blocks_;
   std::size_t block_used_ = 0;  // bytes taken in the last block
@@ -129,7 +123,6 @@ class SymbolTable {
   std::uint32_t slot_for(std::uint32_t hash, std::size_t entry_number) const;
   std::vector<std::uint32_t> slots_;
   unsigned shift_ = 0;
-  bool equ_deferred_ = false;
 };
 
 inline std::size_t SymbolList::size() const {

@@ -85,6 +85,8 @@ def main():
     write("incbin-plain", "table.bin", bytes(range(100)))
     write("incbin-empty", "empty.bin", b"")
     write("incbin-past-end", "three.bin", b"\x01\x02\x03")
+    for size in (1, 2, 4, 5):
+        write("incbin-small-listing", "d%d.bin" % size, bytes(range(1, size + 1)))
 
     program = "program-three-includes"
     write(program, "squares.bin", bytes(n * n for n in range(8)))

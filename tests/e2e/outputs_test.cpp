@@ -65,21 +65,6 @@ bool tool_installed(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// #INCLUDE and #INCBIN come with the source-inclusion stage of the assembler; a build
-// without them stops at the first such line.
-bool inclusion_supported() {
-  Workspace probe("-probe");
-  probe.write("p.asm", "#INCLUDE (i.inc)\n ORG 0\n#INCBIN (b.bin)\n");
-  probe.write("i.inc", "X: EQU 1\n");
-  probe.write("b.bin", "\x01");
-  return probe.assemble({"p.asm"}) == 0;
-}
-
-#define SKIP_WITHOUT_INCLUSION()                                        \
-  if (!inclusion_supported()) {                                         \
-    GTEST_SKIP() << "this build does not assemble #INCLUDE or #INCBIN"; \
-  }
-
 TEST(Outputs, IntelHexReadByObjcopyEqualsTheRawImage) {
   if (!tool_installed("objcopy")) GTEST_SKIP() << "objcopy (binutils) is not installed";
   const std::pair<const char*, std::vector<std::string>> programs[] = {
@@ -110,7 +95,6 @@ TEST(Outputs, IntelHexReadByObjcopyEqualsTheRawImage) {
 }
 
 TEST(Outputs, SymbolFileIncludedByAnotherProgram) {
-  SKIP_WITHOUT_INCLUSION();
   Workspace work;
   work.write("lib/rom.asm",
              " ORG &H7000\nPUTC: DB 1\nGETC: DB 2\nBUF_@: EQU PUTC+&H100\n"
@@ -128,7 +112,6 @@ TEST(Outputs, SymbolFileIncludedByAnotherProgram) {
 }
 
 TEST(Outputs, DependencyFileNamesEveryIncludedFileOnce) {
-  SKIP_WITHOUT_INCLUSION();
   Workspace work;
   work.write("prog.asm",
              " ORG &H7000\n#INCLUDE (inc/defs.inc)\n DB SIZE,MORE\n#INCBIN (inc/data.bin)\n"
@@ -156,7 +139,6 @@ TEST(Outputs, DependencyFileNamesEveryIncludedFileOnce) {
 
 TEST(Outputs, MakeRebuildsWhenAnIncludedFileChangesAndNotOtherwise) {
   if (!tool_installed("make")) GTEST_SKIP() << "make is not installed";
-  SKIP_WITHOUT_INCLUSION();
   Workspace work;
   // A source directory with a blank in its name: make needs the names escaped.
   work.write("src dir/prog.asm", " ORG &H7000\n#INCLUDE (inc/defs.inc)\n DB SIZE\n");
@@ -205,6 +187,27 @@ TEST(Outputs, MakeRebuildsWhenAnIncludedFileChangesAndNotOtherwise) {
   EXPECT_EQ(work.shell(up_to_date), 0);
   EXPECT_NE(work.read("src dir/prog.bas").find("\r\n1000 DATA 06,06\r\n"), std::string::npos)
       << work.read("src dir/prog.bas");
+}
+
+// The console text is part of the result: a standard output that cannot be written makes
+// a run that would succeed end with status 1 and the reason on standard error; a run that
+// fails keeps its own status. Nothing goes to standard error otherwise.
+TEST(Console, StandardOutputThatCannotBeWritten) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  Workspace work;
+  work.write("ok.asm", " ORG 0\n DB 1\n");
+  work.write("bad.asm", " DB 1\n");  // error 6: before the first ORG
+  const std::string program = "'" + std::string(HDAS_PROGRAM) + "' ";
+  const std::string reason = "hd61700-as: standard output: No space left on device\n";
+  EXPECT_EQ(work.shell(program + "ok.asm >/dev/full 2>err"), 1);
+  EXPECT_EQ(work.read("err"), reason);
+  EXPECT_EQ(work.read("ok.bas").substr(0, 9), "999 DATA ");  // the outputs are written
+  EXPECT_EQ(work.shell(program + "bad.asm >/dev/full 2>err"), 6);
+  EXPECT_EQ(work.read("err"), reason);
+  EXPECT_EQ(work.shell(program + "--help >/dev/full 2>err"), 1);
+  EXPECT_EQ(work.read("err"), reason);
+  EXPECT_EQ(work.shell(program + "ok.asm >out 2>err"), 0);
+  EXPECT_EQ(work.read("err"), "");
 }
 
 }  // namespace

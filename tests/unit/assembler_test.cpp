@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "bitmap_builder.h"
 #include "run_source.h"
 
 namespace hdas {
@@ -119,6 +121,54 @@ TEST(Assembler, WordModeProgramOfMoreThan32768Words) {
   // 65538 bytes; the end address 2 x 32769 - 1 is printed in 16 bits.
   EXPECT_TRUE(bas.starts_with("999 DATA T.BIN,&H0,&H1,&H0\r\n"));
   EXPECT_TRUE(ends_with(bas, "\r\n9191 DATA 0000000000000000,00\r\n9192 DATA 0100,01\r\n\x1a"));
+}
+
+// In word mode the location counter counts words and every statement takes whole words:
+// a statement of n bytes fits when the counter plus ceil(n / 2) stays within 65536.
+TEST(Assembler, WordModeEndOfMemoryCountsWords) {
+  const std::string nine(9, '\x5A');
+  testing_support::BitmapLayout picture;  // 16 columns, one band: 16 bytes, 8 words
+  picture.rows.assign(8, "#...............");
+  const std::string bitmap = testing_support::make_bitmap(picture);
+  const struct {
+    const char* source;
+    int status;
+  } cases[] = {
+      {" ORG &HFFFC\n DB 1,2,3,4,5,6,7,8\n", 0},
+      {" ORG &HFFFC\n DB 1,2,3,4,5,6,7,8,9\n", 20},
+      {" ORG &HFFFF\n DB 1,2\n", 0},
+      {" ORG &HFFFC\n DW 1,2,3,4\n", 0},
+      {" ORG &HFFFC\n DW 1,2,3,4,5\n", 20},
+      {" ORG &H8000\n DS &H8000\n DS &H8000\n", 0},
+      {" ORG &H8000\n DS &H8000\n DS &H8000\n DS 1\n", 20},
+      {" ORG &HFFFF\n DS 3\n", 20},
+      {" ORG &HFFFE\n LD $1,$2\n", 0},
+      {" ORG &HFFFF\n LD $1,$2\n", 20},
+      {" ORG &HFFFC\n#INCBIN (@/eight.bin)\n", 0},
+      {" ORG &HFFFC\n#INCBIN (@/nine.bin)\n", 20},
+      {" ORG &HFFF8\n#INCBIN (@/pic.bmp)\n", 0},
+      {" ORG &HFFF9\n#INCBIN (@/pic.bmp)\n", 20},
+  };
+  // The files are named in full: "@" stands for the test's directory.
+  const std::string dir = testing_support::test_directory().string();
+  Options options;
+  options.word_mode = true;
+  for (const auto& c : cases) {
+    std::string source = c.source;
+    if (const auto at = source.find('@'); at != std::string::npos) source.replace(at, 1, dir);
+    const RunResult run = assemble(source, options, {}, [&](const fs::path& where) {
+      std::ofstream(where / "eight.bin", std::ios::binary) << nine.substr(1);
+      std::ofstream(where / "nine.bin", std::ios::binary) << nine;
+      std::ofstream(where / "pic.bmp", std::ios::binary) << bitmap;
+    });
+    EXPECT_EQ(run.status, c.status) << c.source << run.console;
+  }
+  // Filled to the last word: the listing ends at FFFFh, the image holds every byte.
+  const RunResult full = assemble(" ORG &HFFFC\n DB 1,2,3,4,5,6,7,8\n", options);
+  EXPECT_TRUE(ends_with(full.files.at("t.lst"), " END ADDRESS     = FFFFh\r\n"
+                                                " EXECUTE ADDRESS = 0000h\r\n"));
+  EXPECT_TRUE(full.files.at("t.bas").starts_with("999 DATA T.BIN,&HFFFC,&HFFFF,&H0\r\n"
+                                                 "1000 DATA 0102030405060708,24\r\n"));
 }
 
 TEST(Assembler, RelocationInAProgramThatEndsAtTheTopOfMemory) {

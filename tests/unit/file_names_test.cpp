@@ -19,8 +19,14 @@ TEST(FileNames, DerivedNames) {
       {"C:\\WORK\\prog.asm", OutputFormat::Ql, true, "C:\\WORK\\prog.lst", "C:\\WORK\\prog.ql",
        "C:\\WORK\\prog.roc", "PROG.ASM"},
       {"prog", OutputFormat::Pbf, false, "prog.lst", "prog.pbf", "", "PROG"},
-      {"..\\prog", OutputFormat::Pascal, true, "..lst", "..pas", "..roc", "PROG"},
-      {"work/sub.dir/Game", OutputFormat::Basic, false, "work/sub.lst", "work/sub.bas", "", "GAME"},
+      // Only a "." in the last path component starts the extension.
+      {"..\\prog", OutputFormat::Pascal, true, "..\\prog.lst", "..\\prog.pas", "..\\prog.roc",
+       "PROG"},
+      {"./prog", OutputFormat::Basic, false, "./prog.lst", "./prog.bas", "", "PROG"},
+      {"v1.0/prog", OutputFormat::Basic, false, "v1.0/prog.lst", "v1.0/prog.bas", "", "PROG"},
+      {"work/sub.d\\Game", OutputFormat::Basic, false, "work/sub.d\\Game.lst",
+       "work/sub.d\\Game.bas", "", "GAME"},
+      {"a.b.asm", OutputFormat::Basic, false, "a.b.lst", "a.b.bas", "", "A.B.ASM"},
       {"a:b.asm", OutputFormat::Basic, false, "a:b.lst", "a:b.bas", "", "A:B.ASM"},
   };
   for (const Case& c : cases) {

@@ -45,14 +45,14 @@ struct Read {
 Read read_bitmap(const std::string& bytes, int pass, std::uint32_t location_counter = 0) {
   Read read;
   const File file = file_of(bytes);
-  read.error = read_bitmap_file(file.get(), {pass, location_counter}, read.result);
+  read.error = read_bitmap_file(file.get(), {pass, 0x10000 - location_counter}, read.result);
   return read;
 }
 
 Read read_plain(const std::string& bytes, int pass, std::uint32_t location_counter = 0) {
   Read read;
   const File file = file_of(bytes);
-  read.error = read_plain_file(file.get(), {pass, location_counter}, read.result);
+  read.error = read_plain_file(file.get(), {pass, 0x10000 - location_counter}, read.result);
   return read;
 }
 
@@ -325,14 +325,14 @@ TEST_F(IncludeDataFile, BitmapByItsExtensionInAnyCase) {
   };
   for (const Case& c : cases) {
     IncbinResult result;
-    EXPECT_EQ(include_data_file(write(c.name, bitmap), {1, 0}, result), Ok) << c.name;
+    EXPECT_EQ(include_data_file(write(c.name, bitmap), {1}, result), Ok) << c.name;
     EXPECT_EQ(result.size, c.size) << c.name;
     EXPECT_EQ(result.data.size(), c.size) << c.name;
     EXPECT_TRUE(result.opened);
   }
   // Plain bytes under a bitmap name are no bitmap.
   IncbinResult result;
-  EXPECT_EQ(include_data_file(write("text.BMP", "plain bytes"), {0, 0}, result),
+  EXPECT_EQ(include_data_file(write("text.BMP", "plain bytes"), {0}, result),
             IllegalBitmapFileFormat);
 }
 

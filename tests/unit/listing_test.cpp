@@ -24,6 +24,14 @@ void make(Statement& s, std::string_view line, std::uint16_t kind, std::uint16_t
   s.byte_count = byte_count != 0 ? byte_count : static_cast<std::uint32_t>(bytes.size());
 }
 
+// The statement's listing lines as the program writes them, with "\n" line ends.
+std::string lines_of(int line_index, const Statement& s, bool tab, bool pad_comment) {
+  std::string out;
+  StringSink sink(out);
+  list_statement(sink, line_index, s, {tab, pad_comment, "\n"});
+  return out;
+}
+
 struct LineCase {
   std::string_view line;
   std::uint16_t kind;
@@ -162,15 +170,15 @@ TEST(ListingLine, FixedAndTabStyles) {
   for (const LineCase& c : cases) {
     Statement s;
     make(s, c.line, c.kind, c.address, c.bytes, c.byte_count);
-    EXPECT_EQ(format_listing_line(c.line_index, s, false, true), c.fixed) << c.line;
-    EXPECT_EQ(format_listing_line(c.line_index, s, true, true), c.tab) << c.line;
+    EXPECT_EQ(lines_of(c.line_index, s, false, true), c.fixed) << c.line;
+    EXPECT_EQ(lines_of(c.line_index, s, true, true), c.tab) << c.line;
   }
 }
 
 TEST(ListingLine, ConsoleEchoDoesNotPadTheComment) {
   Statement s;
   make(s, "DATA: DB 1,2,&H33 ;x", KindDb, 0x7000, {1, 2, 0x33});
-  EXPECT_EQ(format_listing_line(6, s, false, false),
+  EXPECT_EQ(lines_of(6, s, false, false),
             "00007:7000  010233    DATA:        DB      1,2,&H33;x\n");
 }
 
@@ -179,18 +187,18 @@ TEST(ListingLine, IncbinBytesFollowAsDb) {
   make(s, "PIC: #INCBIN (pic.bin)", KindIncbin, 0x2000);
   s.incbin_data = {1, 2, 3, 4, 5, 6};
   s.byte_count = 6;
-  EXPECT_EQ(format_listing_line(0, s, false, true),
+  EXPECT_EQ(lines_of(0, s, false, true),
             "00001:2000            PIC:         #INCBIN (pic.bin)\n"
             "            01020304               DB      &H01,&H02,&H03,&H04\n"
             "            0506                   DB      &H05,&H06\n");
-  EXPECT_EQ(format_listing_line(0, s, true, true),
+  EXPECT_EQ(lines_of(0, s, true, true),
             "00001:2000  \t\tPIC:\t#INCBIN\t(pic.bin)\n"
             "            01020304\t\tDB\t&H01,&H02,&H03,&H04\n"
             "            0506\t\tDB\t&H05,&H06\n");
   // Word mode rounds the count up; the byte beyond the data shows as 00.
   s.byte_count = 8;
   s.incbin_data.resize(7, 7);
-  EXPECT_EQ(format_listing_line(0, s, false, true),
+  EXPECT_EQ(lines_of(0, s, false, true),
             "00001:2000            PIC:         #INCBIN (pic.bin)\n"
             "            01020304               DB      &H01,&H02,&H03,&H04\n"
             "            05060700               DB      &H05,&H06,&H07,&H00\n");
@@ -241,6 +249,35 @@ class ListingFile : public testing::Test {
   OutputFile file_;
   std::FILE* console_ = nullptr;
 };
+
+// The console echo and the listing file show the same lines (the console with LF line
+// ends): an #INCBIN lists its bytes whatever their number.
+TEST_F(ListingFile, ConsoleEchoShowsWhatTheFileHolds) {
+  Listing listing(file_, console_, false, "p.asm");
+  PassState pass;
+  Statement s;
+  listing.console_echo = true;
+  for (int size : {1, 2, 4, 5}) {
+    make(s, "D: #INCBIN (d.bin)", KindIncbin, 0x2000);
+    for (int n = 1; n <= size; ++n) s.incbin_data.push_back(static_cast<std::uint8_t>(n));
+    s.byte_count = static_cast<std::uint32_t>(size);
+    listing.write_listing_line(size, s, pass);
+  }
+  const std::string expected =
+      "00002:2000            D:           #INCBIN (d.bin)\n"
+      "            01                     DB      &H01\n"
+      "00003:2000            D:           #INCBIN (d.bin)\n"
+      "            0102                   DB      &H01,&H02\n"
+      "00005:2000            D:           #INCBIN (d.bin)\n"
+      "            01020304               DB      &H01,&H02,&H03,&H04\n"
+      "00006:2000            D:           #INCBIN (d.bin)\n"
+      "            01020304               DB      &H01,&H02,&H03,&H04\n"
+      "            05                     DB      &H05\n";
+  EXPECT_EQ(console(), expected);
+  std::string file = contents();
+  std::erase(file, '\r');
+  EXPECT_EQ(file, expected);
+}
 
 TEST_F(ListingFile, MapOfOneTwoAndThreeSymbols) {
   const std::string header =

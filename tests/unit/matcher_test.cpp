@@ -249,7 +249,6 @@ TEST(MatchTemplate, FirstFittingRowOfTheKey) {
     request.has_operand3 = c.operand_fields >= 3;
     request.paren_split = c.paren_split;
     request.classes = c.classes;
-    request.location_counter = 0x1000;
     MatchResult out;
     const Error e = match_template(request, c.masks, out);
     SCOPED_TRACE(std::string(c.mnemonic) + " in dialect " +
@@ -261,41 +260,6 @@ TEST(MatchTemplate, FirstFittingRowOfTheKey) {
     EXPECT_EQ(row.opcode, c.opcode);
     EXPECT_EQ(row.bits, c.bits);
     EXPECT_EQ(out.length, row.length);
-  }
-}
-
-TEST(MatchTemplate, EndOfMemory) {
-  struct Case {
-    std::uint32_t location;
-    std::string_view mnemonic;
-    std::array<std::uint16_t, 4> classes;
-    Error result;
-  };
-  const Case cases[] = {
-      {0xFFFE, "JP", {Expr}, AssembleAddressOverFlow},  // three bytes
-      {0xFFFE, "JR", {Expr}, Ok},                       // two bytes: ends at 0x10000
-      {0xFFFF, "NOP", {}, Ok},
-      {0x10000, "NOP", {}, AssembleAddressOverFlow},  // after the last byte was filled
-      {0xFFFD, "LDW", {Reg, Expr}, AssembleAddressOverFlow},
-      {0xFFFC, "LDW", {Reg, Expr}, Ok},
-      // The error needs a fitting row: otherwise the operands are at fault.
-      {0xFFFF, "JP", {Expr, Expr, Expr}, IllegalOperand},
-  };
-  for (const Case& c : cases) {
-    MatchRequest request;
-    request.mnemonic = c.mnemonic;
-    request.classes = c.classes;
-    request.has_operand1 = c.classes[0] != 0;
-    request.location_counter = c.location;
-    MatchResult out;
-    out.template_index = 7;
-    out.length = 9;
-    EXPECT_EQ(match_template(request, ExactExact, out), c.result) << c.mnemonic << c.location;
-    if (c.result != Ok) {
-      // A failing attempt leaves the result alone, so the next one starts afresh.
-      EXPECT_EQ(out.template_index, 7);
-      EXPECT_EQ(out.length, 9);
-    }
   }
 }
 
@@ -397,24 +361,36 @@ TEST(MatchStatement, AttemptSequenceAndDialects) {
 }
 
 TEST(MatchStatement, EndOfMemory) {
-  // Three bytes from 0xFFFE would pass the end: nothing advances.
-  LineResult r = first_pass(" ORG &HFFFE\n JP 0\n");
-  EXPECT_EQ(r.error, AssembleAddressOverFlow);
-  EXPECT_EQ(r.location_counter, 0xFFFEu);
-  // Two bytes end exactly at the end of memory, and the next byte is beyond it.
-  r = first_pass(" ORG &HFFFE\n JR 0\n");
-  EXPECT_EQ(r.error, Ok);
-  EXPECT_EQ(r.location_counter, 0x10000u);
-  EXPECT_EQ(first_pass(" ORG &HFFFE\n JR 0\n NOP\n").error, AssembleAddressOverFlow);
+  struct Case {
+    std::string_view lines;
+    Error error;
+    std::uint32_t location_counter;  // after the last line; nothing advances on an error
+  };
+  const Case cases[] = {
+      {" ORG &HFFFE\n JP 0\n", AssembleAddressOverFlow, 0xFFFE},  // three bytes
+      {" ORG &HFFFE\n JR 0\n", Ok, 0x10000},  // two bytes end exactly at the end of memory
+      {" ORG &HFFFE\n JR 0\n NOP\n", AssembleAddressOverFlow, 0x10000},
+      {" ORG &HFFFF\n NOP\n", Ok, 0x10000},
+      {" ORG &HFFFD\n LDW $1,1234\n", AssembleAddressOverFlow, 0xFFFD},
+      {" ORG &HFFFC\n LDW $1,1234\n", Ok, 0x10000},
+      // The error needs a fitting row: otherwise the operands are at fault.
+      {" ORG &HFFFF\n JP 1,2,3\n", IllegalOperand, 0xFFFF},
+  };
+  for (const Case& c : cases) {
+    const LineResult r = first_pass(std::string(c.lines));
+    EXPECT_EQ(r.error, c.error) << c.lines;
+    EXPECT_EQ(r.location_counter, c.location_counter) << c.lines;
+  }
 
-  // In word mode the test adds the length in bytes to the word address as well: two
-  // words from 0xFFFE, or one from 0xFFFF, are refused although they would fit.
+  // In word mode the counter counts words and an instruction takes ceil(length / 2) of
+  // them: three bytes from 0xFFFE are two words and fit, from 0xFFFF they do not.
   Options word_mode;
   word_mode.word_mode = true;
-  EXPECT_EQ(testing_support::assemble(" ORG &HFFFE\n JP 0\n", word_mode).status, 20);
-  EXPECT_EQ(testing_support::assemble(" ORG &HFFFD\n JP 0\n", word_mode).status, 0);
-  EXPECT_EQ(testing_support::assemble(" ORG &HFFFF\nL: JR L\n", word_mode).status, 20);
-  EXPECT_EQ(testing_support::assemble(" ORG &HFFFF\n NOP\n", word_mode).status, 0);
+  EXPECT_EQ(testing_support::assemble(" ORG &HFFFE\n JP 0\n", word_mode).status, 0);
+  EXPECT_EQ(testing_support::assemble(" ORG &HFFFE\n LD $1,$2\n", word_mode).status, 0);
+  EXPECT_EQ(testing_support::assemble(" ORG &HFFFF\n JP 0\n", word_mode).status, 20);
+  EXPECT_EQ(testing_support::assemble(" ORG &HFFFF\nL: JR L\n", word_mode).status, 0);
+  EXPECT_EQ(testing_support::assemble(" ORG &HFFFF\n NOP\n NOP\n", word_mode).status, 20);
 }
 
 TEST(MatchStatement, KcWarningOnlyInTheAiDialect) {

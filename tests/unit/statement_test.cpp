@@ -92,7 +92,7 @@ TEST_F(StatementProcessing, SecondPassDefinesOnlyEquSymbols) {
 TEST_F(StatementProcessing, LabelsOfTheMainSourceAreKeptWhereTheyStand) {
   sources.main = text_of(" ORG 0\n  L1: DB 1\nL2:\tEQU 5\nL\r3: DB 2\n");
   const SourceBytes& bytes = sources.main.bytes;
-  symbols.keep_names_in({bytes.data(), bytes.size()});
+  symbols.keep_names_in(KeptText({bytes.data(), bytes.size()}));
   for (int i = 0; i < 4; ++i) ASSERT_EQ(next(), Ok) << i;
   ASSERT_EQ(next(), EndOfSource);
   ASSERT_EQ(symbols.symbol_count(), 3u);

@@ -155,7 +155,7 @@ TEST(SymbolTable, KeepsNamesInTheKeptTextWithoutACopy) {
   const std::string source = "START: NOP\n  LOOP: JR LOOP\n" + std::string(300, 'K') + ":\n";
   std::string scratch = "OTHER";
   SymbolTable table;
-  table.keep_names_in(source);
+  table.keep_names_in(KeptText(source));
   const std::string_view text = source;
   ASSERT_EQ(table.define_symbol(text.substr(0, 5), 1, SymbolKind::Address), Ok);
   ASSERT_EQ(table.define_symbol(text.substr(13, 4), 2, SymbolKind::Value), Ok);

@@ -1,1 +1,1 @@
-keep.bas: keep.asm
+keep.lst: keep.asm

@@ -1,0 +1,1 @@
+sub.d/prog.bas: sub.d/prog

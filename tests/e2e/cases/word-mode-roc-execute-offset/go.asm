@@ -1,0 +1,5 @@
+ ORG &H100
+ NOP
+ NOP
+GO: JP GO
+ START GO
