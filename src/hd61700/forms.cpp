@@ -104,35 +104,49 @@ bool jump_is_marked(const InsnTemplate& row) {
   return false;
 }
 
-// How operand k of the row is written: its notation, or (example) a text for it.
-std::string operand_text(const InsnTemplate& row, std::size_t k, Dialect dialect, bool example) {
+std::string hex_number(unsigned value, int digits) {
+  constexpr char hex[] = "0123456789ABCDEF";
+  std::string out = "&H";
+  for (int d = digits - 1; d >= 0; --d) out += hex[(value >> (4 * d)) & 0xF];
+  return out;
+}
+
+// Operand values of a row: register numbers, values, byte counts and jump targets; no
+// values at all for the notation.
+using Values = std::array<std::uint16_t, 4>;
+
+// How operand k of the row is written: its notation ("$r", "(IX+n)"), or with values the
+// text of a line.
+std::string operand_text(const InsnTemplate& row, std::size_t k, Dialect dialect,
+                         const Values* values) {
   const std::uint16_t cls = row.operands[k];
   const std::uint8_t mode = mode_of(cls);
   const std::uint8_t low = low_of(cls);
-  const std::string reg = example ? "$" + std::to_string(k + 1) : "$r";
+  const unsigned v = values ? (*values)[k] : 0;
+  const std::string reg = values ? "$" + std::to_string(v) : "$r";
   if (mode >= 0x06) return code_name(row, cls, dialect);
   if (mode == 0x01) {
     return "(" + main_register(low, dialect, reg) + ")";
   }
   if (mode >= 0x02) {
     const std::string prefix(IndexBaseTable[(mode - 2) * 3].name);
-    return prefix + (low >= 0x80 ? main_register(low, dialect, reg) : example ? "&H10" : "n") +
+    return prefix + (low >= 0x80 ? main_register(low, dialect, reg) : values ? hex_number(v, 2) : "n") +
            ")";
   }
   if (low >= 0x80) return main_register(low, dialect, reg);
   switch (cls) {
     case Count:
-      return example ? "4" : "c";
+      return values ? std::to_string(v) : "c";
     case Imm5:
-      return example ? "3" : "i";
+      return values ? std::to_string(v) : "i";
     case Jump: {
-      const std::string target = example ? "&H7010" : "e";
+      const std::string target = values ? hex_number(v, 4) : "e";
       return jump_is_marked(row) ? "JR " + target : target;
     }
     case Imm8:
-      return example ? "&H10" : "n";
+      return values ? hex_number(v, 2) : "n";
     default:
-      return example ? "&H1234" : "nn";
+      return values ? hex_number(v, 4) : "nn";
   }
 }
 
@@ -157,12 +171,12 @@ struct OperandTexts {
   std::optional<std::size_t> attached;  // the operand that follows without a comma
 };
 
-OperandTexts operand_texts(const InsnTemplate& row, Dialect dialect, bool example,
+OperandTexts operand_texts(const InsnTemplate& row, Dialect dialect, const Values* values,
                            bool count_in_parentheses) {
   OperandTexts out;
   const std::optional<std::size_t> count = count_position(row);
   for (std::size_t k = 0; k < operand_count(row); ++k) {
-    std::string text = operand_text(row, k, dialect, example);
+    std::string text = operand_text(row, k, dialect, values);
     if (count_in_parentheses && count == k) {
       text = "(" + text + ")";
       out.attached = k;
@@ -410,6 +424,40 @@ class CodeProbe {
   Bytes base_bytes_{};
 };
 
+// The values of the examples: registers $1, $2 ... by position, 10h for 8-bit values
+// and displacements, 1234h for 16-bit ones, 3 for 5-bit ones, a count of 4 and a jump to
+// 7010h; the registers that SX, SY, SZ stand for.
+Values example_values(const InsnTemplate& row) {
+  Values values{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::uint16_t cls = row.operands[k];
+    switch (field_of(cls)) {
+      case Field::Register:
+        values[k] = static_cast<std::uint16_t>(k + 1);
+        break;
+      case Field::Byte:
+        values[k] = 0x10;
+        break;
+      case Field::Word:
+        values[k] = 0x1234;
+        break;
+      case Field::Imm5:
+        values[k] = 3;
+        break;
+      case Field::Count:
+        values[k] = 4;
+        break;
+      case Field::Jump:
+        values[k] = 0x7010;
+        break;
+      case Field::None:
+        if (mode_of(cls) < 0x06 && low_of(cls) >= 0x80) values[k] = specific_number(low_of(cls));
+        break;
+    }
+  }
+  return values;
+}
+
 // --- Spellings ---------------------------------------------------------------------
 
 // Mnemonics that the dialect rewrites might read as the AI name: the KC names of LDD and
@@ -545,7 +593,7 @@ std::string_view dialect_name(Dialect dialect) {
 }
 
 std::string row_operands(std::size_t row, Dialect dialect) {
-  return join_operands(operand_texts(TemplateTable[row], dialect, false, false));
+  return join_operands(operand_texts(TemplateTable[row], dialect, nullptr, false));
 }
 
 std::string row_code(std::size_t row) {
@@ -583,7 +631,8 @@ std::string_view specific_register(const InsnTemplate& row) {
 
 bool picked_at_level0(std::size_t row) {
   const InsnTemplate& r = TemplateTable[row];
-  std::vector<std::string> texts = operand_texts(r, Dialect::AI, true, false).texts;
+  const Values values = example_values(r);
+  std::vector<std::string> texts = operand_texts(r, Dialect::AI, &values, false).texts;
   // The short forms' registers written as numbers.
   for (std::size_t k = 0; k < texts.size(); ++k) {
     for (const auto& [name, number] : {std::pair{"$SX", "$31"}, {"$SY", "$30"}, {"$SZ", "$0"}}) {
@@ -638,12 +687,13 @@ InstructionForms::InstructionForms() {
       for (const std::string& mnemonic : candidate_mnemonics(row.name_view())) {
         for (const bool parenthesised : {false, true}) {
           if (parenthesised && !has_count) continue;
-          const OperandTexts texts = operand_texts(row, dialect, true, parenthesised);
+          const Values values = example_values(row);
+          const OperandTexts texts = operand_texts(row, dialect, &values, parenthesised);
           const std::optional<Selected> s =
               select(mnemonic, texts.texts, parenthesised, dialect, true);
           if (!s || s->selection.row != i) continue;
           d.spellings[i].push_back(
-              {mnemonic, join_operands(operand_texts(row, dialect, false, parenthesised)),
+              {mnemonic, join_operands(operand_texts(row, dialect, nullptr, parenthesised)),
                parenthesised, s->selection.warned, join_line(mnemonic, texts)});
           if (!d.examples[i]) {
             EncodeRequest request;
@@ -740,6 +790,15 @@ std::vector<std::string> InstructionForms::closest_mnemonics(std::string_view na
     out.push_back(m);
   }
   return out;
+}
+
+std::string InstructionForms::row_text(std::size_t row, Dialect dialect,
+                                       const std::array<std::uint16_t, 4>& values) const {
+  const std::span<const Spelling> listed = spellings(row, dialect);
+  const InsnTemplate& r = TemplateTable[row];
+  const std::string mnemonic = listed.empty() ? std::string(r.name_view()) : listed.front().mnemonic;
+  const bool parenthesised = !listed.empty() && listed.front().count_in_parentheses;
+  return join_line(mnemonic, operand_texts(r, dialect, &values, parenthesised));
 }
 
 }  // namespace hdas

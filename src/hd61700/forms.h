@@ -120,7 +120,7 @@ std::optional<Selection> select_row(std::string_view mnemonic,
 std::size_t edit_distance(std::string_view a, std::string_view b);
 
 // The spellings and examples of every row in every dialect, worked out once when it is
-// built (a few milliseconds) and constant afterwards.
+// built (some milliseconds) and constant afterwards.
 class InstructionForms {
  public:
   InstructionForms();
@@ -147,6 +147,14 @@ class InstructionForms {
   // registers counted as registers and each jump variant folded into its form, in table
   // order: "$r,$r[,JR e]", "$r,($r)[,JR e]", "$r,(IX+$r)", ..., "$r,n[,JR e]".
   std::vector<std::string> operand_forms(std::string_view mnemonic, Dialect dialect) const;
+
+  // A line of the row in the dialect's first spelling with operand values: register
+  // numbers, 8- and 16-bit values (written &H..), displacements, 5-bit values and byte
+  // counts (in decimal), jump targets (&H....); the value of an operand without one (a
+  // condition, a special register, $SX) is not read. "LD $5,(IX+&H10)". What a decoder
+  // writes for a row it has read.
+  std::string row_text(std::size_t row, Dialect dialect,
+                       const std::array<std::uint16_t, 4>& values) const;
 
   // The mnemonics of the dialect nearest to a name by edit distance, nearest first and
   // alphabetically among equals; `limit` of them at most. The first answers "did you mean".

@@ -243,6 +243,33 @@ TEST(Forms, SpellingsAreCompleteNearEveryName) {
   }
 }
 
+// What a decoder writes for a row and its operand values.
+TEST(Forms, RowTextWithValues) {
+  struct Case {
+    std::uint8_t opcode, bits;
+    Dialect dialect;
+    std::array<std::uint16_t, 4> values;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {0x28, 0x60, Dialect::AI, {5, 3}, "LD $5,(IX+$3)"},
+      {0x69, 0x80, Dialect::KC, {31, 255}, "LD $31,(IZ-&HFF)"},
+      {0x02, 0x00, Dialect::EU, {7, 31}, "LD $7,#0"},
+      {0x12, 0x00, Dialect::EU, {7}, "OCB $7"},
+      {0xC2, 0x20, Dialect::EU, {1, 30, 8}, "LDL $1,#1,8"},
+      {0xB4, 0x00, Dialect::AI, {0, 0x7010}, "JR NZ,&H7010"},
+      {0x08, 0xE0, Dialect::AI, {1, 2, 0x6FF0}, "AD $1,$2,JR &H6FF0"},
+      {0x56, 0x40, Dialect::EU, {0, 0x1F}, "PST CS,&H1F"},
+      {0xD1, 0x00, Dialect::AI, {2, 0xABCD}, "LDW $2,&HABCD"},
+      {0xCA, 0x00, Dialect::AI, {4, 17, 2}, "ADBM $4,17,2"},
+      {0xDE, 0x00, Dialect::EU, {9}, "JP $9"},
+      {0xF7, 0x00, Dialect::AI, {}, "RTN"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(forms().row_text(row_of(c.opcode, c.bits), c.dialect, c.values), c.text);
+  }
+}
+
 TEST(Forms, FamiliesFollowTheOpcodeMap) {
   std::map<std::string, std::set<Family>> families;
   for (const InsnTemplate& row : TemplateTable) {
