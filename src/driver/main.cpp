@@ -7,6 +7,7 @@
 
 #include "common/banner.h"
 #include "driver/assembler.h"
+#include "driver/instruction_reference.h"
 #include "driver/options.h"
 #include "driver/usage.h"
 
@@ -27,6 +28,9 @@ int check_console(int status) {
 
 int run(const std::vector<std::string_view>& arguments) {
   std::printf("%s%s\n", hdas::BannerText.data(), hdas::RevisionText.data());
+  if (hdas::wants_instruction_reference(arguments)) {
+    return hdas::run_instruction_reference(arguments, stdout, stderr);
+  }
   if (const std::string text = hdas::informational_text(arguments); !text.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
