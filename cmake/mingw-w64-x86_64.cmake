@@ -22,6 +22,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# -O2, as the Linux builds: at -O3 GCC 12 reports false -Wrestrict warnings in the
+# library's string concatenation.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a release build")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # A release build carries no symbols (a few hundred KiB instead of megabytes).
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
