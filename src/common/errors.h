@@ -36,6 +36,10 @@ enum Error : std::uint16_t {
   IllegalRegisterNumber = 26,
   IllegalBinaryFileFormat = 27,
   IllegalBitmapFileFormat = 28,
+  MacroAlreadyDefined = 29,
+  IllegalMacroEndm = 30,
+  CouldNotNestMacro = 31,
+  IllegalMacroParameter = 32,
   OperationTypeMismatch = 128,
 };
 
@@ -44,8 +48,8 @@ struct ErrorRow {
   std::string_view message;
 };
 
-// Stored order matters: 28 stands before 27, and the last row answers every code that
-// has no row of its own.
+// Stored order matters: 28 stands before 27, the macro errors follow the rows of the
+// other statements, and the last row answers every code that has no row of its own.
 inline constexpr ErrorRow ErrorTable[] = {
     {3, "Line Length is Too Long"},
     {4, "Oprand Length is Too Long"},
@@ -74,10 +78,14 @@ inline constexpr ErrorRow ErrorTable[] = {
     {28, "Illegal Bitmap File Format"},
     {27, "Illegal Binary File Format"},
     {128, "Operation Type Mismatch"},
+    {29, "Macro Already Defined"},
+    {30, "Illegal [#macro] - [#endm]"},
+    {31, "Could Not Nest Macro"},
+    {32, "Illegal Macro Parameter"},
     {0, "Unknown"},
 };
 
-// The message of a code: the first of the first 27 rows that holds it, else "Unknown".
+// The message of a code: the first row before the last that holds it, else "Unknown".
 std::string_view error_message(unsigned code);
 
 }  // namespace hdas

@@ -345,7 +345,7 @@ int Assembler::clean_up(int status) {
   const bool relocation_written = relocation_.close();
   symbols_.clear();
   image_ = {};
-  sources_.includes.clear();
+  sources_.nested.clear();
   sources_.main = SourceText{};
   const bool listing_written = listing_file_.close();
   if (!relocation_written || !listing_written) {

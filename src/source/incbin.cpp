@@ -218,7 +218,7 @@ Error incbin_directive(StatementContext& context, Statement& statement) {
   if (const Error e = parenthesised_file_name(statement.fields, name); e != Ok) return e;
   const IncbinRequest request{context.current_pass, context.pass.bytes_left()};
   IncbinResult result;
-  FoundFile found = find_file(name, context.sources.current_name(), context.search_dirs);
+  FoundFile found = find_file(name, context.sources.line_file_name(), context.search_dirs);
   const Error e = include_data_file(found.path, request, result);
   if (result.opened) {
     record_dependency(context.sources, found.path);

@@ -35,22 +35,22 @@ Error include_directive(StatementContext& context, Statement& statement) {
 
   // No case change and no default extension. Only a regular file is read: a directory
   // holds no lines, and a device or pipe could block or never end.
-  FoundFile found = find_file(name, sources.current_name(), context.search_dirs);
+  FoundFile found = find_file(name, sources.line_file_name(), context.search_dirs);
   if (!found.found) {
     statement.file_failure = {std::move(found.path), std::move(found.reason)};
     return InvalidIncludeFileName;
   }
-  SourceStack::Include file;
+  SourceStack::Nested file;
   if (int error_number = 0; !load_source(found.path, file.text, &error_number)) {
     statement.file_failure = {std::move(found.path), system_reason(error_number)};
     return InvalidIncludeFileName;
   }
   file.file = record_dependency(sources, found.path);
-  file.included_from = sources.line_place;
+  file.opened_at = sources.line_place;
   // The counter starts at -1: the count step after this line brings it to 0, so that the
   // file's first line is line 1.
   file.line_count = -1;
-  sources.includes.push_back(std::move(file));
+  sources.push_include(std::move(file));
   return Ok;
 }
 

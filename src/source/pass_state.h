@@ -8,6 +8,8 @@
 
 namespace hdas {
 
+struct Macro;
+
 // Addresses run up to 65536 bytes, or in word mode 65536 words.
 inline constexpr std::uint32_t MemoryEnd = 0x10000;
 
@@ -33,6 +35,17 @@ struct PassState {
   std::array<std::uint8_t, 255> condition_stack{};
   // Where each open #IF stands, for the error about one that is never closed.
   std::array<SourcePlace, 255> if_places{};
+  // A macro definition being read: its lines up to #ENDM are its body. The first pass
+  // keeps them in `macro_body`; the second, which meets the same definitions, only lists
+  // them (`macro_body` is null there).
+  bool defining_macro = false;
+  Macro* macro_body = nullptr;
+  // A #MACRO line inside a skipped block: the lines up to #ENDM are passed over like the
+  // block's others, but an #IF among them is not evaluated (its condition may name the
+  // macro's parameters).
+  bool skipping_macro = false;
+  unsigned expansion_count = 0;     // the number of the last expansion, for "\@"
+  std::uint32_t expanded_lines = 0;  // the lines all expansions of the pass have held
 
   // How many more bytes fit between the location counter and the end of memory. In word
   // mode every statement takes whole words, ceil(n / 2) for n bytes, so twice the words

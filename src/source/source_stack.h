@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,78 +11,142 @@
 
 namespace hdas {
 
-// The main source and the included files open above it, innermost last.
+struct Macro;
+
+// The main source and what is read in place of a line above it, innermost last: the
+// files opened by #INCLUDE and the expansions of macros, in any mix. An expansion is a
+// line source like a file: its text is the macro's body with the arguments in place.
 struct SourceStack {
   static constexpr std::size_t MaxIncludeDepth = 255;
+  static constexpr std::size_t MaxExpansionDepth = 32;
 
-  // An included source with the line counter of its own numbering.
-  struct Include {
+  struct Nested {
     SourceText text;
-    int line_count = -1;  // the #INCLUDE line's count step brings it to 0
-    std::size_t file = 0;  // its name: dependencies[file - 1]
-    SourcePlace included_from{};  // the #INCLUDE line that opened it
+    bool expansion = false;
+    // A file's counter of its own numbering; the #INCLUDE line's count step brings it to
+    // 0. An expansion has none: its lines count as the line that used the macro.
+    int line_count = -1;
+    std::size_t file = 0;     // a file's name, or an expansion's body's: dependencies[file - 1]
+    SourcePlace opened_at{};  // the #INCLUDE line, or the line that used the macro
+    // Expansions only: the body's line read last, counted in its file; the number its
+    // lines are listed with (that of the line that began the outermost expansion); the
+    // #IF blocks open when it began, which it must leave as they were.
+    int body_line = 0;
+    int listed_line = 0;
+    std::uint16_t if_depth = 0;
+    const Macro* macro = nullptr;
   };
 
   SourceText main;
   std::string main_name;  // the source as named on the command line
   int main_line_count = 0;
-  std::vector<Include> includes;
+  std::vector<Nested> nested;
   // Every #INCLUDE and #INCBIN file opened during the run, by the path opened, in the
-  // order first opened, each once; kept across the passes (reset() leaves it).
+  // order first opened, each once; kept across the passes (reset() leaves it). A macro
+  // defined in the main source has file 0.
   std::vector<std::string> dependencies;
 
-  // The line being processed, noted by note_line() before it is read: its place, how
-  // many include files were open then, and the #INCLUDE line that opened its file.
+  // The line being processed, noted by note_line() before it is read: its place (for an
+  // expanded line, in the macro's body), the line number the listing and the console
+  // show for it (for an expanded line the using line's), whether it comes from an
+  // expansion, how many sources were nested then, and the line that opened its source.
   SourcePlace line_place;
+  int listed_line = 0;
+  bool line_in_expansion = false;
   std::size_t line_depth = 0;
-  SourcePlace line_included_from;
+  SourcePlace line_opened_at;
 
-  std::size_t include_depth() const { return includes.size(); }
-  SourceText& current() { return includes.empty() ? main : includes.back().text; }
+  std::size_t include_depth() const { return include_depth_; }
+  std::size_t expansion_depth() const { return nested.size() - include_depth_; }
+  SourceText& current() { return nested.empty() ? main : nested.back().text; }
+  bool reading_expansion() const { return !nested.empty() && nested.back().expansion; }
   // The name of a place's file: the main source's, or an included file's as opened.
   std::string_view file_name(std::size_t file) const {
     return file == 0 || file > dependencies.size() ? std::string_view(main_name)
                                                    : std::string_view(dependencies[file - 1]);
   }
-  std::string_view current_name() const {
-    return file_name(includes.empty() ? 0 : includes.back().file);
+  // The file of the line noted last, for a directive in it (an expanded line's file is
+  // the one its macro was defined in).
+  std::string_view line_file_name() const { return file_name(line_place.file); }
+
+  void push_include(Nested file) {
+    nested.push_back(std::move(file));
+    ++include_depth_;
   }
-  // Notes the place of the line that the current file gives next.
+  void push_expansion(Nested expansion) {
+    expansion.expansion = true;
+    nested.push_back(std::move(expansion));
+  }
+  // Closes the innermost source. A finished expansion takes the count step of the line
+  // that used the macro, which its lines did not take.
+  void pop() {
+    const bool expansion = nested.back().expansion;
+    nested.pop_back();
+    if (!expansion) {
+      --include_depth_;
+    } else if (nested.empty()) {
+      ++main_line_count;
+    } else if (!nested.back().expansion) {
+      ++nested.back().line_count;
+    }
+  }
+  // Notes the place of the line that the current source gives next.
   void note_line() {
-    line_depth = includes.size();
-    if (includes.empty()) {
+    line_depth = nested.size();
+    line_in_expansion = false;
+    if (nested.empty()) {
       line_place = {0, main_line_count + 1};
-      line_included_from = {};
+      listed_line = line_place.line;
+      line_opened_at = {};
+      return;
+    }
+    Nested& top = nested.back();
+    line_opened_at = top.opened_at;
+    if (top.expansion) {
+      line_place = {top.file, ++top.body_line};
+      listed_line = top.listed_line;
+      line_in_expansion = true;
     } else {
-      const Include& top = includes.back();
       line_place = {top.file, top.line_count + 1};
-      line_included_from = top.included_from;
+      listed_line = line_place.line;
     }
   }
-  // The #INCLUDE lines through which the noted line was reached, innermost first. The
-  // files below the line's own stay open while it is processed; its own may close (at
-  // its end), which is why its #INCLUDE line is noted with the line.
-  std::vector<SourcePlace> inclusion_chain() const {
-    std::vector<SourcePlace> chain;
-    if (line_depth == 0) return chain;
-    chain.push_back(line_included_from);
-    for (std::size_t k = line_depth - 1; k-- > 0;) {
-      if (k < includes.size()) chain.push_back(includes[k].included_from);
+  // The #INCLUDE lines through which the noted line was reached, innermost first, up to
+  // the first expansion (the expansions' own places are told by expansion_chain()). For
+  // an expanded line, the #INCLUDE lines that led to its macro's definition. The sources
+  // below the line's own stay open while it is processed; its own may close (at its
+  // end), which is why the line that opened it is noted with the line.
+  std::vector<SourcePlace> inclusion_chain() const;
+  // For an expanded line, the lines that used the macros it comes from, innermost first,
+  // each with its macro.
+  struct Use {
+    SourcePlace at;
+    const Macro* macro;
+  };
+  std::vector<Use> expansion_chain() const;
+  // Counts one statement of the current source: a file's next line. An expansion's lines
+  // are not counted; pop() counts the line that used the macro.
+  void advance_line_count() {
+    if (nested.empty()) {
+      ++main_line_count;
+    } else if (!nested.back().expansion) {
+      ++nested.back().line_count;
     }
-    return chain;
   }
-  // Counts one statement of the current file and returns the index of the next line.
-  int advance_line_count() {
-    return includes.empty() ? ++main_line_count : ++includes.back().line_count;
-  }
-  // Closes every include file and clears the counters; the main source stays loaded.
+  // Closes every nested source and clears the counters; the main source stays loaded.
   void reset() {
-    includes.clear();
+    nested.clear();
+    include_depth_ = 0;
     main_line_count = 0;
     line_place = {};
+    listed_line = 0;
+    line_in_expansion = false;
     line_depth = 0;
-    line_included_from = {};
+    line_opened_at = {};
   }
+
+ private:
+  std::size_t include_depth_ = 0;
 };
 
 }  // namespace hdas

@@ -208,7 +208,9 @@ TEST(ListingLine, IncbinBytesFollowAsDb) {
 TEST(ErrorTable, Messages) {
   EXPECT_EQ(error_message(0), "Unknown");
   EXPECT_EQ(error_message(2), "Unknown");
-  EXPECT_EQ(error_message(29), "Unknown");
+  EXPECT_EQ(error_message(33), "Unknown");
+  EXPECT_EQ(error_message(29), "Macro Already Defined");
+  EXPECT_EQ(error_message(32), "Illegal Macro Parameter");
   EXPECT_EQ(error_message(128), "Operation Type Mismatch");
   EXPECT_EQ(error_message(27), "Illegal Binary File Format");
   EXPECT_EQ(error_message(28), "Illegal Bitmap File Format");

@@ -57,7 +57,7 @@ TEST_F(StatementProcessing, CtrlZEndsTheLineAndReadingGoesOn) {
 TEST_F(StatementProcessing, IncludedFileKeepsItsUnterminatedLastLine) {
   pass.org_seen = true;
   sources.main = text_of(" DB 9\n");
-  sources.includes.push_back({text_of("A: DB 1\nB: DB 2\x1a C: DB 3\n"), -1});
+  sources.push_include({text_of("A: DB 1\nB: DB 2\x1a C: DB 3\n")});
   EXPECT_EQ(next(), Ok);
   EXPECT_EQ(sources.advance_line_count(), 0);
   EXPECT_EQ(next(), Ok);  // "B: DB 2", ended by 0x1A: assembled, and the file ends there

@@ -1,0 +1,88 @@
+#include "source/macro_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "hd61700/forms.h"
+#include "symbols/symbol_table.h"
+
+namespace hdas {
+
+const Macro* MacroTable::find(std::string_view upper_name) const {
+  if (macros_.empty()) return nullptr;
+  const auto found = macros_.find(std::string(upper_name));
+  return found == macros_.end() ? nullptr : &found->second;
+}
+
+bool MacroTable::is_mnemonic(std::string_view upper_name) {
+  // No mnemonic has more than five characters.
+  if (upper_name.empty() || upper_name.size() > 5) return false;
+  if (mnemonics_.empty()) {
+    const InstructionForms forms;
+    for (const Dialect dialect : Dialects) {
+      for (const std::string& name : forms.mnemonics(dialect)) mnemonics_.push_back(name);
+    }
+    std::sort(mnemonics_.begin(), mnemonics_.end());
+  }
+  return std::binary_search(mnemonics_.begin(), mnemonics_.end(), upper_name);
+}
+
+Macro& MacroTable::define(std::string upper_name, Macro macro) {
+  return macros_.insert_or_assign(std::move(upper_name), std::move(macro)).first->second;
+}
+
+Error check_macro_parameters(std::span<const std::string> parameters) {
+  if (parameters.size() > Macro::MaxParameters) return IllegalMacroParameter;
+  for (std::size_t k = 0; k < parameters.size(); ++k) {
+    if (check_symbol_name(parameters[k]) != Ok) return IllegalMacroParameter;
+    if (std::find(parameters.begin(), parameters.begin() + static_cast<std::ptrdiff_t>(k),
+                  parameters[k]) != parameters.begin() + static_cast<std::ptrdiff_t>(k)) {
+      return IllegalMacroParameter;
+    }
+  }
+  return Ok;
+}
+
+std::string expand_macro_body(const Macro& macro, std::span<const std::string_view> arguments,
+                              unsigned expansion_number) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%04u", expansion_number);
+  std::string out;
+  for (const std::string& line : macro.body) {
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t slash = line.find('\\', at);
+      if (slash == std::string::npos) {
+        out.append(line, at);
+        break;
+      }
+      out.append(line, at, slash - at);
+      const std::string_view after = std::string_view(line).substr(slash + 1);
+      if (after.starts_with('@')) {
+        out += number;
+        at = slash + 2;
+        continue;
+      }
+      // The longest parameter name that the text after the backslash begins with.
+      std::size_t best = macro.parameters.size();
+      for (std::size_t k = 0; k < macro.parameters.size(); ++k) {
+        if (after.starts_with(macro.parameters[k]) &&
+            (best == macro.parameters.size() ||
+             macro.parameters[k].size() > macro.parameters[best].size())) {
+          best = k;
+        }
+      }
+      if (best == macro.parameters.size()) {
+        out += '\\';
+        at = slash + 1;
+        continue;
+      }
+      if (best < arguments.size()) out += arguments[best];
+      at = slash + 1 + macro.parameters[best].size();
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace hdas

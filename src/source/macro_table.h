@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/errors.h"
+#include "source/source_place.h"
+
+namespace hdas {
+
+// A macro: its parameters and its body, kept as the text of its lines, assembled only
+// where the macro is used.
+struct Macro {
+  static constexpr std::size_t MaxParameters = 16;
+
+  std::string name;  // as written in the definition
+  std::vector<std::string> parameters;
+  std::vector<std::string> body;  // the lines between #MACRO and #ENDM, as written
+  SourcePlace defined_at;         // the #MACRO line
+  // The #INCLUDE lines that led to the definition, innermost first, for the messages of
+  // a line of its body.
+  std::vector<SourcePlace> included_from;
+};
+
+// The macros of a run, by their upper-cased names (a macro is used like a mnemonic, in
+// any case). The first pass defines them; the second meets the same definitions again and
+// keeps them.
+class MacroTable {
+ public:
+  bool empty() const { return macros_.empty(); }
+  // The macro named `upper_name`, or null.
+  const Macro* find(std::string_view upper_name) const;
+  // Whether an upper-cased name is a mnemonic of any dialect, which no macro may take.
+  bool is_mnemonic(std::string_view upper_name);
+  // Adds a macro whose name is not taken (the caller has checked); returns it for its
+  // body to be filled.
+  Macro& define(std::string upper_name, Macro macro);
+  void clear() { macros_.clear(); }
+
+ private:
+  std::unordered_map<std::string, Macro> macros_;
+  std::vector<std::string> mnemonics_;  // of every dialect, sorted; read when first asked
+};
+
+// Checks a definition's parameter list: each a valid name, none twice, at most 16.
+// Ok or IllegalMacroParameter.
+Error check_macro_parameters(std::span<const std::string> parameters);
+
+// The body of `macro` for one use: in each line, "\" followed by a parameter's name (the
+// longest that fits) becomes the argument for it (empty when the use gave none), "\@"
+// the four-digit number of the expansion; any other "\" stays. Every line ends with "\n".
+std::string expand_macro_body(const Macro& macro, std::span<const std::string_view> arguments,
+                              unsigned expansion_number);
+
+}  // namespace hdas
