@@ -1,8 +1,12 @@
 #include "driver/assembler.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "common/format.h"
 #include "driver/messages.h"
@@ -16,8 +20,14 @@ namespace hdas {
 
 int assemble_file(const Options& options, std::span<const SetSymbol> set_symbols,
                   std::FILE* console) {
-  Assembler assembler(options, set_symbols, console);
-  return assembler.assemble_file();
+  try {
+    Assembler assembler(options, set_symbols, console);
+    return assembler.assemble_file();
+  } catch (const std::bad_alloc&) {
+    // Not even the run state could be made; no file has been touched.
+    std::fwrite(OutOfMemory.data(), 1, OutOfMemory.size(), console);
+    return 1;
+  }
 }
 
 Assembler::Assembler(const Options& options, std::span<const SetSymbol> set_symbols,
@@ -29,20 +39,36 @@ void Assembler::print(std::string_view text) {
 }
 
 int Assembler::assemble_file() {
-  if (prepare_files() != 0) return 1;
-  return clean_up(run());
+  // Memory can run out at almost any step. Where a step has its own answer (a symbol that
+  // cannot be stored, the image, an #INCBIN buffer) it gives that; everywhere else the
+  // run ends here, and no output that was being written replaces an existing file.
+  try {
+    if (prepare_files() != 0) return 1;
+    return clean_up(run());
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return give_up_out_of_memory();
 }
 
 int Assembler::prepare_files() {
   reset_pass_state();
   symbols_.clear();
   names_ = derive_file_names(options_);
+  // Only a regular file is read: a device or a pipe could block or never end, and a
+  // directory holds no lines.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(names_.source, ignored)) {
+    print(InvalidSourceFileName);
+    return 1;
+  }
   // Checked for every output before any file is created.
   for (const std::string* output : output_names(names_)) {
     if (names_same_file(*output, names_.source)) {
       print(InvalidSourceFileName);
       return 1;
     }
+    outputs_.push_back(*output);
   }
   if (!load_source(names_.source, sources_.main)) {
     print(InvalidSourceFileName);
@@ -77,6 +103,7 @@ int Assembler::run() {
   }
   Listing listing(listing_file_, console_, options_.tab_listing, names_.source);
   StatementContext context{symbols_, pass_, sources_, set_symbols_};
+  context.outputs = outputs_;
   if (const int status = run_pass1(listing, context); status != 0) return status;
   if (const int status = run_pass2(listing, context); status != 0) return status;
   return finish_run(listing);
@@ -191,12 +218,13 @@ void Assembler::list_kc_form(Listing& listing, int line_index) {
   std::string kc_form;
   copy_upper(kc_form, written);
   if (kc_form.size() >= 3) kc_form[2] = 'D';
-  listing.console_echo = true;
-  print(KcWarningPrefix);
-  listing.write_listing_line(line_index, statement_, pass_);
+  // Formatted first: memory that runs out then leaves no line half printed.
   std::string warning;
   append_format(warning, "WARNING: '%s' was interpreted to '%s' of the KC form.\n",
                 std::string(written).c_str(), kc_form.c_str());
+  listing.console_echo = true;
+  print(KcWarningPrefix);
+  listing.write_listing_line(line_index, statement_, pass_);
   print(warning);
   listing.console_echo = false;
 }
@@ -272,11 +300,16 @@ int Assembler::write_outputs() {
   // The rule's target is a file the run has written: without bytes there is no object
   // text, and make would otherwise run the assembler every time.
   const std::string& target = image_fill_ != 0 ? names_.object : names_.listing;
-  if (options_.dependency_file &&
-      !write_output(names_.dependency_file,
-                    format_dependency_file(target, names_.source, sources_.dependencies),
-                    Layout::DosText)) {
-    return 1;
+  if (options_.dependency_file) {
+    const std::optional<std::string> rule =
+        format_dependency_file(target, names_.source, sources_.dependencies);
+    // A name that make would read as another cannot be written: no file is better than a
+    // rule that names the wrong files.
+    if (!rule) {
+      print(DependencyNameError);
+      return 1;
+    }
+    if (!write_output(names_.dependency_file, *rule, Layout::DosText)) return 1;
   }
   return 0;
 }
@@ -319,6 +352,17 @@ bool Assembler::write_output(const std::string& name, Layout layout,
     return false;
   }
   return true;
+}
+
+int Assembler::give_up_out_of_memory() {
+  relocation_.discard();
+  listing_file_.discard();
+  symbols_.clear();
+  image_ = {};
+  sources_.includes.clear();
+  sources_.main = SourceText{};
+  print(OutOfMemory);
+  return 1;
 }
 
 int Assembler::clean_up(int status) {

@@ -63,6 +63,9 @@ class Assembler {
                     const std::function<void(const TextSink&)>& produce);
   void word_mode_correction();
   int clean_up(int status);
+  // After memory ran out: every output still being written is discarded, the old file of
+  // its name staying; prints the message and returns 1.
+  int give_up_out_of_memory();
   void print(std::string_view text);
 
   const Options& options_;
@@ -70,6 +73,7 @@ class Assembler {
   std::FILE* console_;
 
   FileNames names_;
+  std::vector<std::string> outputs_;  // every output name of the run
   SymbolTable symbols_;
   PassState pass_;
   SourceStack sources_;

@@ -1,14 +1,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/banner.h"
 #include "driver/assembler.h"
+#include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/usage.h"
+#include "output/temporary_files.h"
 
 namespace {
 
@@ -43,5 +46,13 @@ int run(const std::vector<std::string_view>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return check_console(run(std::vector<std::string_view>(argv, argv + argc)));
+  hdas::prepare_output_signals();
+  int status = 1;
+  try {
+    status = run(std::vector<std::string_view>(argv, argv + argc));
+  } catch (const std::bad_alloc&) {
+    // Before any file is touched (the run itself answers for its own files).
+    std::fwrite(hdas::OutOfMemory.data(), 1, hdas::OutOfMemory.size(), stdout);
+  }
+  return check_console(status);
 }

@@ -243,7 +243,11 @@ Listing::Listing(OutputFile& file, std::FILE* console, bool tab_listing, std::st
     : file_(file),
       console_(console),
       tab_listing_(tab_listing),
-      source_name_(std::move(source_name)) {}
+      source_name_(std::move(source_name)) {
+  // Room for the echo of any instruction, taken now: the echo of a KC form follows a text
+  // already on the console, which memory running out must not leave half a line.
+  echo_.reserve(1024);
+}
 
 void Listing::write_title(const char* caption) {
   std::string out;

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/file_identity.h"
 #include "source/include.h"
 #include "symbols/symbol_table.h"
 
@@ -212,6 +213,12 @@ Error include_data_file(const std::string& name, const IncbinRequest& request,
 Error incbin_directive(StatementContext& context, Statement& statement) {
   std::string name;
   if (const Error e = parenthesised_file_name(statement.fields, name); e != Ok) return e;
+  // One of the run's own outputs is refused like a file that cannot be opened: it is
+  // being replaced.
+  if (names_one_of(context.outputs, name)) {
+    statement.console_message = InvalidBinaryFileName;
+    return IllegalBinaryFileFormat;
+  }
   const IncbinRequest request{context.current_pass, context.pass.bytes_left()};
   IncbinResult result;
   const Error e = include_data_file(name, request, result);

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/file_identity.h"
 #include "source/line_reader.h"
 
 namespace hdas {
@@ -34,9 +35,11 @@ Error include_directive(StatementContext& context, Statement& statement) {
   SourceStack::Include file;
   // The name is used as written: no case change, no default extension, not relative to
   // the including file. Only a regular file is read: a directory holds no lines, and a
-  // device or pipe could block or never end.
+  // device or pipe could block or never end. One of the run's own outputs is refused: it
+  // is being replaced.
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(name, ignored) || !load_source(name, file.text)) {
+  if (!std::filesystem::is_regular_file(name, ignored) || names_one_of(context.outputs, name) ||
+      !load_source(name, file.text)) {
     return InvalidIncludeFileName;
   }
   record_dependency(sources, name);

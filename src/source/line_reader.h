@@ -45,7 +45,8 @@ struct SourceText {
   void rewind() { cursor = 0; }
 };
 
-// Reads the whole file; false when it cannot be opened or read.
+// Reads the whole file; false when it cannot be opened or read. Throws std::bad_alloc
+// when there is no memory for it.
 bool load_source(const std::string& path, SourceText& out);
 
 // One physical line: at most 256 characters. A line without CR (other than right before

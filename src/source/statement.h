@@ -108,6 +108,8 @@ struct StatementContext {
   // command-line name stood in its place): only then has pass 2 any EQU label to look up
   // and define. It outlives the reset of the pass state between the passes.
   bool equ_deferred = false;
+  // The files this run writes: #INCLUDE and #INCBIN refuse to read any of them.
+  std::span<const std::string> outputs = {};
 };
 
 // Reads, splits and handles the next source line. Ok (also for empty, comment-only and
