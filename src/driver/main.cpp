@@ -1,3 +1,7 @@
+#if defined(__unix__)
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +51,14 @@ int run(const std::vector<std::string_view>& arguments) {
 
 int main(int argc, char** argv) {
   hdas::prepare_output_signals();
+#if defined(__unix__)
+  // The console's buffer is not taken from the heap, where the C library would quietly
+  // write unbuffered when there is no memory: a failing allocation is always the run's
+  // own, and reported. Buffered as the library would buffer it.
+  static char console_buffer[BUFSIZ];
+  std::setvbuf(stdout, console_buffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF,
+               sizeof console_buffer);
+#endif
   int status = 1;
   try {
     status = run(std::vector<std::string_view>(argv, argv + argc));

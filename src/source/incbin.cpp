@@ -206,6 +206,9 @@ Error include_data_file(const std::string& name, const IncbinRequest& request,
     return IllegalBinaryFileFormat;
   }
   result.opened = true;
+  // Read in one or two large pieces: a stream buffer would only copy them, and taking
+  // memory for it could fail without a word.
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
   return bitmap ? read_bitmap_file(file.get(), request, result)
                 : read_plain_file(file.get(), request, result);
 }
