@@ -30,10 +30,23 @@ namespace {
 // also after "./"), and a target with "%" that needs pattern quoting (the matcher removes
 // the quoting before make looks for "%").
 constexpr std::string_view SpecialTargets[] = {
-    ".PHONY",    ".SUFFIXES",   ".DEFAULT",     ".PRECIOUS",         ".INTERMEDIATE",
-    ".SECONDARY", ".SECONDEXPANSION", ".DELETE_ON_ERROR", ".IGNORE", ".LOW_RESOLUTION_TIME",
-    ".SILENT",   ".EXPORT_ALL_VARIABLES", ".NOTPARALLEL", ".ONESHELL", ".POSIX",
-    ".NOTINTERMEDIATE", ".WAIT",
+    ".PHONY",
+    ".SUFFIXES",
+    ".DEFAULT",
+    ".PRECIOUS",
+    ".INTERMEDIATE",
+    ".SECONDARY",
+    ".SECONDEXPANSION",
+    ".DELETE_ON_ERROR",
+    ".IGNORE",
+    ".LOW_RESOLUTION_TIME",
+    ".SILENT",
+    ".EXPORT_ALL_VARIABLES",
+    ".NOTPARALLEL",
+    ".ONESHELL",
+    ".POSIX",
+    ".NOTINTERMEDIATE",
+    ".WAIT",
 };
 // Words that right after the colon begin a target-specific variable definition.
 constexpr std::string_view VariableKeywords[] = {"define", "undefine", "override",
@@ -121,8 +134,8 @@ std::optional<std::string> make_escaped(std::string_view name, MakePlace place) 
       continue;
     }
     std::string text;
-    const bool quoted = c == ' ' || c == '\t' || c == ':' || c == '#' || c == ';' ||
-                        (target ? c == '%' : c == '|');
+    const bool quoted =
+        c == ' ' || c == '\t' || c == ':' || c == '#' || c == ';' || (target ? c == '%' : c == '|');
     if (quoted) {
       text = backslashes + backslashes + '\\';
     } else if (c != '=') {
@@ -157,8 +170,7 @@ std::optional<std::string> format_dependency_file(std::string_view target, std::
   std::string out = *rule_target + ": " + *first;
   std::string empty_rules;
   for (const std::string_view file : prerequisites) {
-    const std::optional<std::string> as_prerequisite =
-        make_escaped(file, MakePlace::Prerequisite);
+    const std::optional<std::string> as_prerequisite = make_escaped(file, MakePlace::Prerequisite);
     const std::optional<std::string> as_target = make_escaped(file, MakePlace::Target);
     if (!as_prerequisite || !as_target) return std::nullopt;
     out += " \\\n  " + *as_prerequisite;

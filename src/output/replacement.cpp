@@ -44,8 +44,7 @@ int create_temporary(const std::string& name, std::unique_ptr<char[]>& temporary
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::unique_ptr<char[]> candidate = temporary_name(name, attempt);
     const SignalsHeld held;
-    const int descriptor =
-        ::open(candidate.get(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int descriptor = ::open(candidate.get(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0) {
       if (errno == EEXIST) continue;
       return -1;

@@ -104,16 +104,15 @@ TEST(Pressure, MakeReadsEveryNameOfTheDependencyFileBack) {
   // Names that #INCLUDE and #INCBIN can give: no blanks, no parentheses, and ";" only in
   // quotes.
   const std::vector<std::string> includes = {
-      "inc/dollar$(X).inc", "inc/hash#.inc",      "inc/c:olon",          "inc/50%.inc",
-      "inc/x=1.inc",        "inc/st*r?.inc",      "inc/[br]ack.inc",     "inc/pipe|amp&",
-      "inc/back\\slash\\",  "~/home.inc",         "inc/\"semi;colon\"",  "inc/caf\xe9.inc",
-      "inc/ex!t^{}@+.inc", "inc/tilde~",         "inc/define",
+      "inc/dollar$(X).inc", "inc/hash#.inc", "inc/c:olon",         "inc/50%.inc",
+      "inc/x=1.inc",        "inc/st*r?.inc", "inc/[br]ack.inc",    "inc/pipe|amp&",
+      "inc/back\\slash\\",  "~/home.inc",    "inc/\"semi;colon\"", "inc/caf\xe9.inc",
+      "inc/ex!t^{}@+.inc",  "inc/tilde~",    "inc/define",
   };
   const std::string binary = "inc/data$#=:*.bin";
   // The source names are free: blanks, tabs, keywords and a trailing blank too.
-  const std::vector<std::string> sources = {"src dir/p1.asm", "tab\tsemi;=x.asm",
-                                            "50%#$.asm",      "override",
-                                            "trail ",         "c:o*l~.asm"};
+  const std::vector<std::string> sources = {"src dir/p1.asm", "tab\tsemi;=x.asm", "50%#$.asm",
+                                            "override",       "trail ",           "c:o*l~.asm"};
   for (const std::string& name : includes) work.write(name, "; nothing\n");
   work.write(binary, "\x01\x02");
   std::string source = " ORG &H7000\n";
@@ -232,7 +231,8 @@ TEST(Pressure, SignalsLeaveNoTemporaryFile) {
   // Started with SIGHUP ignored (as by nohup): the run goes on and completes.
   int console[2];
   ASSERT_EQ(pipe2(console, O_CLOEXEC), 0);
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGHUP, &ignore, &previous);
   const pid_t pid = fork();

@@ -79,8 +79,7 @@ int counting_main(int argc, char** argv, char** environment) {
 
 extern "C" {
 
-using StartFunction = int (*)(MainFunction, int, char**, void (*)(), void (*)(), void (*)(),
-                              void*);
+using StartFunction = int (*)(MainFunction, int, char**, void (*)(), void (*)(), void (*)(), void*);
 
 int __libc_start_main(MainFunction main, int argc, char** argv, void (*init)(), void (*fini)(),
                       void (*rtld_fini)(), void* stack_end) {

@@ -141,7 +141,8 @@ TEST(BadInput, SourceThatCannotBeRead) {
   const fs::path pipe = testing_support::test_directory() / "pipe.asm";
   fs::create_directories(pipe.parent_path());
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& name : {std::string("/dev/zero"), std::string("/dev/null"), pipe.string()}) {
+  for (const std::string& name :
+       {std::string("/dev/zero"), std::string("/dev/null"), pipe.string()}) {
     options.source_name = name;
     console = std::tmpfile();
     EXPECT_EQ(assemble_file(options, {}, console), 1) << name;

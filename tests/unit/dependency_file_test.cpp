@@ -55,8 +55,8 @@ TEST(DependencyFile, NamesEscapedForMake) {
 }
 
 TEST(DependencyFile, NamesMakeCannotRead) {
-  for (const std::string name : {"a\nb", "a\rb", " ", "./\t", "lib(member)", "(x)", ".PHONY",
-                                 "./.SUFFIXES", ".WAIT"}) {
+  for (const std::string name :
+       {"a\nb", "a\rb", " ", "./\t", "lib(member)", "(x)", ".PHONY", "./.SUFFIXES", ".WAIT"}) {
     EXPECT_FALSE(make_escaped(name, MakePlace::Target)) << name;
     EXPECT_FALSE(make_escaped(name, MakePlace::Prerequisite)) << name;
   }
@@ -69,8 +69,8 @@ TEST(DependencyFile, NamesMakeCannotRead) {
 
 TEST(DependencyFile, RuleAndAnEmptyRuleForEachFile) {
   EXPECT_EQ(format_dependency_file("prog.bas", "prog.asm", {}), "prog.bas: prog.asm\n");
-  const std::vector<std::string> files = {"sub/defs.inc", "sub/pic;1.bmp", "sub/defs.inc",
-                                          "export", "more.inc"};
+  const std::vector<std::string> files = {"sub/defs.inc", "sub/pic;1.bmp", "sub/defs.inc", "export",
+                                          "more.inc"};
   EXPECT_EQ(format_dependency_file("out dir/prog.bas", "export", files),
             "out\\ dir/prog.bas: ./export \\\n"
             "  sub/defs.inc \\\n"
