@@ -1,6 +1,7 @@
 #include "driver/assembler.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -15,13 +16,14 @@
 #include "output/object_text.h"
 #include "output/symbol_file.h"
 #include "source/line_reader.h"
+#include "source/search_path.h"
 
 namespace hdas {
 
 int assemble_file(const Options& options, std::span<const SetSymbol> set_symbols,
-                  std::FILE* console) {
+                  std::FILE* console, std::FILE* diagnostics) {
   try {
-    Assembler assembler(options, set_symbols, console);
+    Assembler assembler(options, set_symbols, console, diagnostics);
     return assembler.assemble_file();
   } catch (const std::bad_alloc&) {
     // Not even the run state could be made; no file has been touched.
@@ -31,8 +33,11 @@ int assemble_file(const Options& options, std::span<const SetSymbol> set_symbols
 }
 
 Assembler::Assembler(const Options& options, std::span<const SetSymbol> set_symbols,
-                     std::FILE* console)
-    : options_(options), set_symbols_(set_symbols), console_(console) {}
+                     std::FILE* console, std::FILE* diagnostics)
+    : options_(options),
+      set_symbols_(set_symbols),
+      console_(console),
+      diagnostics_(options.diagnostics ? diagnostics : nullptr) {}
 
 void Assembler::print(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), console_);
@@ -60,6 +65,9 @@ int Assembler::prepare_files() {
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(names_.source, ignored)) {
     print(InvalidSourceFileName);
+    if (diagnostics_.enabled()) {
+      diagnostics_.failure(names_.source, unusable_file_reason(names_.source));
+    }
     return 1;
   }
   // Checked for every output before any file is created.
@@ -70,8 +78,10 @@ int Assembler::prepare_files() {
     }
     outputs_.push_back(*output);
   }
-  if (!load_source(names_.source, sources_.main)) {
+  sources_.main_name = names_.source;
+  if (int error_number = 0; !load_source(names_.source, sources_.main, &error_number)) {
     print(InvalidSourceFileName);
+    diagnose_failure(names_.source, error_number);
     return 1;
   }
   // The main source stays loaded, unchanged, until the clean-up clears the symbols.
@@ -99,10 +109,12 @@ int Assembler::run() {
   if (const Error e = enter_set_symbols(set_symbols_, symbols_, console_); e != Ok) return e;
   if (!listing_file_.create(names_.listing)) {
     print(FileCreateError);
+    diagnose_failure(names_.listing, listing_file_.error_number());
     return 1;
   }
   Listing listing(listing_file_, console_, options_.tab_listing, names_.source);
   StatementContext context{symbols_, pass_, sources_, set_symbols_};
+  context.search_dirs = options_.search_dirs;
   context.outputs = outputs_;
   if (const int status = run_pass1(listing, context); status != 0) return status;
   if (const int status = run_pass2(listing, context); status != 0) return status;
@@ -136,6 +148,7 @@ int Assembler::statement_loop(Listing& listing, StatementContext& context, int& 
     if (e == Ok && context.current_pass == 1) e = pass2_statement(listing, context, line_index);
     if (e != Ok) {
       listing.report_error(line_index, e, statement_, pass_);
+      diagnose_line_error(e);
       return e;
     }
     line_index = sources_.advance_line_count();
@@ -149,6 +162,7 @@ int Assembler::run_pass1(Listing& listing, StatementContext& context) {
   if (const int status = statement_loop(listing, context, line_index); status != 0) return status;
   if (pass_.if_depth != 0) {
     listing.report_error(line_index - 1, IllegalIfEndif, statement_, pass_);
+    diagnose_open_if();
     return IllegalIfEndif;
   }
 
@@ -172,6 +186,7 @@ int Assembler::run_pass2(Listing& listing, StatementContext& context) {
   listing.write_listing_header();
   if (options_.relocation && !relocation_.create(names_.relocation)) {
     print(RocFileCreateError);
+    diagnose_failure(names_.relocation, relocation_.error_number());
     return 1;
   }
   begin_pass(context, 1);
@@ -227,6 +242,12 @@ void Assembler::list_kc_form(Listing& listing, int line_index) {
   listing.write_listing_line(line_index, statement_, pass_);
   print(warning);
   listing.console_echo = false;
+  if (diagnostics_.enabled()) {
+    std::string text;
+    append_format(text, "'%s' was interpreted to '%s' of the KC form",
+                  std::string(written).c_str(), kc_form.c_str());
+    diagnostics_.warning(named(sources_.line_place), inclusion_chain(), text);
+  }
 }
 
 // The statement's bytes go to the image at the fill offset. ORG and DS copy nothing: the
@@ -301,12 +322,14 @@ int Assembler::write_outputs() {
   // text, and make would otherwise run the assembler every time.
   const std::string& target = image_fill_ != 0 ? names_.object : names_.listing;
   if (options_.dependency_file) {
+    std::string unusable;
     const std::optional<std::string> rule =
-        format_dependency_file(target, names_.source, sources_.dependencies);
+        format_dependency_file(target, names_.source, sources_.dependencies, &unusable);
     // A name that make would read as another cannot be written: no file is better than a
     // rule that names the wrong files.
     if (!rule) {
       print(DependencyNameError);
+      if (diagnostics_.enabled()) diagnostics_.failure(unusable, NotUsableByMake);
       return 1;
     }
     if (!write_output(names_.dependency_file, *rule, Layout::DosText)) return 1;
@@ -340,6 +363,7 @@ bool Assembler::write_output(const std::string& name, Layout layout,
   OutputFile file;
   if (!file.create(name)) {
     print(FileCreateError);
+    diagnose_failure(name, file.error_number());
     return false;
   }
   if (layout == Layout::DosText) {
@@ -349,6 +373,7 @@ bool Assembler::write_output(const std::string& name, Layout layout,
   }
   if (!file.close()) {
     print(FileWriteError);
+    diagnose_failure(name, file.error_number());
     return false;
   }
   return true;
@@ -366,17 +391,78 @@ int Assembler::give_up_out_of_memory() {
 }
 
 int Assembler::clean_up(int status) {
-  bool written = relocation_.close();
+  const bool relocation_written = relocation_.close();
   symbols_.clear();
   image_ = {};
   sources_.includes.clear();
   sources_.main = SourceText{};
-  written = listing_file_.close() && written;
-  if (!written) {
+  const bool listing_written = listing_file_.close();
+  if (!relocation_written || !listing_written) {
     print(FileWriteError);
+    if (!relocation_written) diagnose_failure(names_.relocation, relocation_.error_number());
+    if (!listing_written) diagnose_failure(names_.listing, listing_file_.error_number());
     if (status == 0) status = 1;
   }
   return status;
+}
+
+DiagnosticPlace Assembler::named(SourcePlace place) const {
+  return {sources_.file_name(place.file), place.line};
+}
+
+std::vector<DiagnosticPlace> Assembler::inclusion_chain() const {
+  std::vector<DiagnosticPlace> chain;
+  for (const SourcePlace& place : sources_.inclusion_chain()) chain.push_back(named(place));
+  return chain;
+}
+
+// The line is the one the source stack noted last; a file the directive could not open
+// comes first with its reason.
+void Assembler::diagnose_line_error(Error e) {
+  if (!diagnostics_.enabled()) return;
+  const FileFailure& failure = statement_.file_failure;
+  if (!failure.name.empty()) diagnostics_.failure(failure.name, failure.reason);
+  diagnostics_.error(named(sources_.line_place), inclusion_chain(), e);
+  explain_instruction_error(e);
+}
+
+// For an instruction, what the dialect would have taken: the nearest mnemonic for one it
+// does not know, the operand forms of one it knows whose operands fit none of them.
+void Assembler::explain_instruction_error(Error e) {
+  const std::string_view mnemonic = statement_.fields.mnemonic_text;
+  if (statement_.kind != KindInstruction || mnemonic.empty()) return;
+  if (e != OperationTypeMismatch && e != IllegalOperand) return;
+  if (!forms_) forms_ = std::make_unique<InstructionForms>();
+  const Dialect dialect = pass_.current_dialect;
+  const std::vector<std::string> forms = forms_->operand_forms(mnemonic, dialect);
+  if (e == OperationTypeMismatch) {
+    // A known mnemonic here was written in a form of another dialect.
+    if (!forms.empty()) return;
+    if (const auto nearest = forms_->suggested_mnemonic(mnemonic, dialect)) {
+      diagnostics_.note("did you mean '" + *nearest + "'?");
+    }
+    return;
+  }
+  if (forms.empty()) return;
+  std::string text;
+  copy_upper(text, mnemonic);
+  text += " takes ";
+  for (std::size_t k = 0; k < forms.size(); ++k) {
+    if (k != 0) text += "; ";
+    text += forms[k].empty() ? "no operands" : forms[k];
+  }
+  diagnostics_.note(text);
+}
+
+// The innermost #IF still open, the one that a further #ENDIF would have closed. Its file
+// may have been closed since, so no #INCLUDE lines lead to it.
+void Assembler::diagnose_open_if() {
+  if (!diagnostics_.enabled() || pass_.if_depth == 0) return;
+  diagnostics_.error(named(pass_.if_places[pass_.if_depth - 1]), {}, IllegalIfEndif);
+}
+
+void Assembler::diagnose_failure(const std::string& name, int error_number) {
+  diagnostics_.failure(name, system_reason(error_number != 0 ? error_number : EIO));
 }
 
 }  // namespace hdas

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "driver/file_names.h"
 #include "driver/options.h"
+#include "hd61700/forms.h"
+#include "output/diagnostics.h"
 #include "output/listing.h"
 #include "output/object_text.h"
 #include "output/output_file.h"
@@ -22,14 +25,15 @@ namespace hdas {
 
 // One complete assembly of one source file; returns the exit status: 0 after a complete
 // run, 1 when the files cannot be prepared or an output fails, otherwise the number of
-// the error that stopped the run.
+// the error that stopped the run. With /g the diagnostics go to `diagnostics`.
 int assemble_file(const Options& options, std::span<const SetSymbol> set_symbols,
-                  std::FILE* console);
+                  std::FILE* console, std::FILE* diagnostics = stderr);
 
 // The run state of one assembly. Two runs never share anything.
 class Assembler {
  public:
-  Assembler(const Options& options, std::span<const SetSymbol> set_symbols, std::FILE* console);
+  Assembler(const Options& options, std::span<const SetSymbol> set_symbols, std::FILE* console,
+            std::FILE* diagnostics = stderr);
 
   int assemble_file();
 
@@ -67,10 +71,21 @@ class Assembler {
   // its name staying; prints the message and returns 1.
   int give_up_out_of_memory();
   void print(std::string_view text);
+  // The /g side of a report (the console and the listing have theirs already).
+  void explain_instruction_error(Error e);
+  void diagnose_line_error(Error e);
+  void diagnose_open_if();
+  void diagnose_failure(const std::string& name, int error_number);
+  DiagnosticPlace named(SourcePlace place) const;
+  // The #INCLUDE lines that lead to the line being processed, innermost first.
+  std::vector<DiagnosticPlace> inclusion_chain() const;
 
   const Options& options_;
   std::span<const SetSymbol> set_symbols_;
   std::FILE* console_;
+  Diagnostics diagnostics_;
+  // The instruction set as the notes of /g describe it; built for the first such note.
+  std::unique_ptr<InstructionForms> forms_;
 
   FileNames names_;
   std::vector<std::string> outputs_;  // every output name of the run

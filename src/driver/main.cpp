@@ -12,6 +12,7 @@
 
 #include "common/banner.h"
 #include "driver/assembler.h"
+#include "driver/instruction_reference.h"
 #include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/usage.h"
@@ -34,6 +35,9 @@ int check_console(int status) {
 
 int run(const std::vector<std::string_view>& arguments) {
   std::printf("%s%s\n", hdas::BannerText.data(), hdas::RevisionText.data());
+  if (hdas::wants_instruction_reference(arguments)) {
+    return hdas::run_instruction_reference(arguments, stdout, stderr);
+  }
   if (const std::string text = hdas::informational_text(arguments); !text.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
@@ -44,7 +48,7 @@ int run(const std::vector<std::string_view>& arguments) {
     return 1;
   }
   return hdas::assemble_file(outcome.command_line.options, outcome.command_line.set_symbols,
-                             stdout);
+                             stdout, stderr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace hdas {
 inline constexpr std::string_view InvalidParameters = "Invalid Parameters.\n";
 inline constexpr std::string_view InvalidSourceFileName = "Invalid Source File Name.\n";
 inline constexpr std::string_view InvalidOParameters = "Invalid /O Parameters.\n";
+inline constexpr std::string_view InvalidIParameters = "Invalid /I Parameters.\n";
 inline constexpr std::string_view InvalidSetParameters = "Invalid /SET Parameters.\n";
 inline constexpr std::string_view InvalidSetName = "Invalid /SET name.\n";
 inline constexpr std::string_view TooManySetDefinitions = "Too Many /SET Definitions.\n";

@@ -81,6 +81,12 @@ ParseOutcome parse_command_line(std::span<const std::string_view> arguments) {
       o.symbol_file = true;
     } else if (is_option(a, "/d", "/D")) {
       o.dependency_file = true;
+    } else if (is_option(a, "/g", "/G")) {
+      o.diagnostics = true;
+    } else if (is_option(a, "/i", "/I")) {
+      // Any text is a directory, also one that starts with "/" (an absolute one).
+      if (i + 1 == arguments.size()) return reject(InvalidIParameters);
+      o.search_dirs.emplace_back(arguments[++i]);
     } else if (is_option(a, "/o", "/O")) {
       if (i + 1 == arguments.size() || arguments[i + 1].starts_with('/')) {
         return reject(InvalidOParameters);

@@ -27,6 +27,10 @@ struct Options {
   bool intel_hex = false;
   bool symbol_file = false;
   bool dependency_file = false;
+  // /g: diagnostics for editors and build tools on standard error, besides the console.
+  bool diagnostics = false;
+  // /i DIR, in command-line order: where #INCLUDE and #INCBIN names are also looked for.
+  std::vector<std::string> search_dirs;
   bool target_name_given = false;
   std::string target_name;  // the /O argument as typed, else derived from the source name
   std::string source_name;

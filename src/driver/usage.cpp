@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view UsageText =
     "Usage: hd61700-as SOURCE [OPTION | NAME=VALUE]...\n"
     "       hd61700-as --help | --version\n"
+    "       hd61700-as --instructions [MNEMONIC] [/ai | /kc | /eu]\n"
     "Options (each also in capitals, such as /W):\n"
     "  /ai            AI mnemonics (the default)\n"
     "  /kc            KC mnemonics\n"
@@ -24,10 +25,14 @@ constexpr std::string_view UsageText =
     "  /h             also write the image as Intel HEX (.hex)\n"
     "  /y             also write the symbol file (.sym)\n"
     "  /d             also write a make dependency file (.d)\n"
+    "  /g             also write diagnostics for editors on standard error (FILE:LINE: ...)\n"
+    "  /i DIR         also look for #INCLUDE and #INCBIN files in DIR (repeatable)\n"
     "  /o NAME        write NAME as the program name inside the object text\n"
     "  /set NAME=VALUE  define the symbol NAME (at most 8; the /set may be left out)\n"
     "  --help         print this summary and exit\n"
-    "  --version      print the version and exit\n";
+    "  --version      print the version and exit\n"
+    "  --instructions [MNEMONIC]  print the forms, lengths and bytes of the instructions\n"
+    "                 (first argument, and only while no file named --instructions exists)\n";
 
 }  // namespace
 

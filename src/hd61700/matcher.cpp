@@ -77,25 +77,10 @@ Error rewrite_eu_form(const MatchRequest& request, MnemonicKey& key) {
   if (!load_key(request.mnemonic, key)) return OperationTypeMismatch;
   if (last(key) == 'M') return OperationTypeMismatch;
 
-  struct Renamed {
-    std::string_view eu;
-    std::string_view ai;
-  };
-  // OCB, ICB and PCB take the final-L rule only with an "L" in fourth place, PRA and GRA
-  // only with one at the end: the rule would otherwise turn STL into STM.
-  constexpr Renamed fourth_l[] = {{"OCB", "STL"}, {"ICB", "LDL"}, {"PCB", "PPO"}};
-  constexpr Renamed final_l[] = {{"PRA", "PSR"}, {"GRA", "GSR"}};
-  for (const Renamed& r : fourth_l) {
+  for (const EuRenamedPrefix& r : EuRenamedPrefixes) {
     if (starts_with(key, r.eu)) {
       replace_prefix(key, r.ai);
-      if (char_at(key, 3, 'L')) final_l_rule(key);
-      return Ok;
-    }
-  }
-  for (const Renamed& r : final_l) {
-    if (starts_with(key, r.eu)) {
-      replace_prefix(key, r.ai);
-      if (last(key) == 'L') final_l_rule(key);
+      if (r.fourth_l ? char_at(key, 3, 'L') : last(key) == 'L') final_l_rule(key);
       return Ok;
     }
   }

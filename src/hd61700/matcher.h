@@ -31,4 +31,17 @@ Error rewrite_kc_form(const MatchRequest& request, MnemonicKey& key, bool& kc_re
 // OperationTypeMismatch for a mnemonic ending in "M" and for JPW without an operand.
 Error rewrite_eu_form(const MatchRequest& request, MnemonicKey& key);
 
+// The EU names that replace the first three characters of an AI name. OCB, ICB and PCB
+// take the final-L rule only with an "L" in fourth place, PRA and GRA only with one at
+// the end: the rule would otherwise turn STL into STM.
+struct EuRenamedPrefix {
+  std::string_view eu;
+  std::string_view ai;
+  bool fourth_l;  // the final-L rule applies to an "L" in fourth place, else to a last "L"
+};
+inline constexpr EuRenamedPrefix EuRenamedPrefixes[] = {
+    {"OCB", "STL", true}, {"ICB", "LDL", true},  {"PCB", "PPO", true},
+    {"PRA", "PSR", false}, {"GRA", "GSR", false},
+};
+
 }  // namespace hdas

@@ -158,21 +158,27 @@ std::optional<std::string> make_escaped(std::string_view name, MakePlace place) 
 }
 
 std::optional<std::string> format_dependency_file(std::string_view target, std::string_view source,
-                                                  std::span<const std::string> files) {
+                                                  std::span<const std::string> files,
+                                                  std::string* unusable) {
+  const auto refuse = [unusable](std::string_view name) -> std::optional<std::string> {
+    if (unusable != nullptr) unusable->assign(name);
+    return std::nullopt;
+  };
   std::vector<std::string_view> prerequisites;
   std::unordered_set<std::string_view> seen{source};
   for (const std::string& file : files) {
     if (seen.insert(file).second) prerequisites.push_back(file);
   }
   const std::optional<std::string> rule_target = make_escaped(target, MakePlace::Target);
+  if (!rule_target) return refuse(target);
   const std::optional<std::string> first = make_escaped(source, MakePlace::FirstPrerequisite);
-  if (!rule_target || !first) return std::nullopt;
+  if (!first) return refuse(source);
   std::string out = *rule_target + ": " + *first;
   std::string empty_rules;
   for (const std::string_view file : prerequisites) {
     const std::optional<std::string> as_prerequisite = make_escaped(file, MakePlace::Prerequisite);
     const std::optional<std::string> as_target = make_escaped(file, MakePlace::Target);
-    if (!as_prerequisite || !as_target) return std::nullopt;
+    if (!as_prerequisite || !as_target) return refuse(file);
     out += " \\\n  " + *as_prerequisite;
     empty_rules += '\n' + *as_target + ":\n";
   }

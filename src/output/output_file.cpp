@@ -1,6 +1,7 @@
 #include "output/output_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace hdas {
@@ -9,9 +10,15 @@ OutputFile::~OutputFile() {
   discard();
 }
 
+void OutputFile::fail() {
+  if (!failed_) error_number_ = errno != 0 ? errno : EIO;
+  failed_ = true;
+}
+
 bool OutputFile::create(const std::string& name) {
   discard();
   failed_ = false;
+  error_number_ = 0;
   // The buffer first: memory that runs out then leaves no file behind.
   if (capacity_ < 2 * BufferSize) {
     pending_ = std::make_unique_for_overwrite<char[]>(2 * BufferSize);
@@ -19,8 +26,13 @@ bool OutputFile::create(const std::string& name) {
   }
   used_ = 0;
   name_ = name;
+  errno = 0;
   target_ = open_output(name);
-  if (target_.file == nullptr) return false;
+  if (target_.file == nullptr) {
+    fail();
+    failed_ = false;  // nothing is open: a later close() has nothing to report
+    return false;
+  }
   // The text is collected here in large blocks; a second buffer would only copy it again.
   std::setvbuf(target_.file, nullptr, _IONBF, 0);
   return true;
@@ -28,8 +40,9 @@ bool OutputFile::create(const std::string& name) {
 
 void OutputFile::flush() {
   std::FILE* file = target_.file;
-  if (file != nullptr && used_ != 0 && std::fwrite(pending_.get(), 1, used_, file) != used_) {
-    failed_ = true;
+  if (file != nullptr && used_ != 0) {
+    errno = 0;
+    if (std::fwrite(pending_.get(), 1, used_, file) != used_) fail();
   }
   used_ = 0;
 }
@@ -81,23 +94,28 @@ void OutputFile::rewrite_start(std::string_view text) {
   std::FILE* file = target_.file;
   if (file == nullptr) return;
   flush();
-  if (std::fseek(file, 0, SEEK_SET) != 0) failed_ = true;
+  errno = 0;
+  if (std::fseek(file, 0, SEEK_SET) != 0) fail();
   write_text(text);
   flush();
-  if (std::fseek(file, 0, SEEK_END) != 0) failed_ = true;
+  errno = 0;
+  if (std::fseek(file, 0, SEEK_END) != 0) fail();
 }
 
 bool OutputFile::close() {
   std::FILE* file = target_.file;
   if (file == nullptr) return !failed_;
   flush();
-  if (std::ferror(file)) failed_ = true;
-  if (std::fclose(file) != 0) failed_ = true;
+  errno = 0;
+  if (std::ferror(file)) fail();
+  errno = 0;
+  if (std::fclose(file) != 0) fail();
   target_.file = nullptr;
+  errno = 0;
   if (failed_) {
     abandon_output(target_);
   } else if (!replace_output(target_, name_)) {
-    failed_ = true;
+    fail();
   }
   return !failed_;
 }

@@ -46,8 +46,13 @@ class OutputFile final : public LineSink {
   // written in place keeps what was written). The destructor does the same.
   void discard();
 
+  // The errno value of the first create, write or close that failed (EIO when the system
+  // gave none); 0 while none has.
+  int error_number() const { return error_number_; }
+
  private:
   void flush();
+  void fail();
   void append(const char* bytes, std::size_t count);
 
   static constexpr std::size_t BufferSize = 64 * 1024;  // handed to the file when this full
@@ -55,6 +60,7 @@ class OutputFile final : public LineSink {
   OutputTarget target_;  // the open file, and the temporary name it has
   std::string name_;
   bool failed_ = false;
+  int error_number_ = 0;
   // Converted text not yet handed to the file: `used_` bytes of a block of `capacity_`.
   std::unique_ptr<char[]> pending_;
   std::size_t used_ = 0;

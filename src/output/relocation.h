@@ -46,6 +46,7 @@ class RelocationFile {
   void complete(std::uint32_t program_bytes, std::uint32_t execute_offset);
   bool close() { return file_.close(); }
   void discard() { file_.discard(); }
+  int error_number() const { return file_.error_number(); }
 
  private:
   OutputFile file_;

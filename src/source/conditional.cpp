@@ -23,6 +23,7 @@ Error if_directive(StatementContext& context, const Statement& statement) {
   PassState& pass = context.pass;
   if (pass.if_depth >= MaxIfDepth) return IllegalIfEndif;
   pass.condition_stack[pass.if_depth] = pass.skip_state;
+  pass.if_places[pass.if_depth] = context.sources.line_place;
   if (pass.skip_state == 0) pass.skip_state = value != 0 ? 0 : 1;
   ++pass.if_depth;
   return Ok;

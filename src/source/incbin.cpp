@@ -1,6 +1,7 @@
 #include "source/incbin.h"
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -9,6 +10,7 @@
 
 #include "common/file_identity.h"
 #include "source/include.h"
+#include "source/search_path.h"
 #include "symbols/symbol_table.h"
 
 namespace hdas {
@@ -199,9 +201,11 @@ Error include_data_file(const std::string& name, const IncbinRequest& request,
   std::error_code ignored;
   // Only a regular file is read: a directory holds no bytes, and a device or pipe could
   // block or never end.
+  errno = 0;
   std::unique_ptr<std::FILE, FileCloser> file(
       std::filesystem::is_regular_file(name, ignored) ? std::fopen(name.c_str(), "rb") : nullptr);
   if (!file) {
+    result.error_number = errno;
     result.message = InvalidBinaryFileName;
     return IllegalBinaryFileFormat;
   }
@@ -216,16 +220,26 @@ Error include_data_file(const std::string& name, const IncbinRequest& request,
 Error incbin_directive(StatementContext& context, Statement& statement) {
   std::string name;
   if (const Error e = parenthesised_file_name(statement.fields, name); e != Ok) return e;
-  // One of the run's own outputs is refused like a file that cannot be opened: it is
-  // being replaced.
-  if (names_one_of(context.outputs, name)) {
-    statement.console_message = InvalidBinaryFileName;
-    return IllegalBinaryFileFormat;
-  }
   const IncbinRequest request{context.current_pass, context.pass.bytes_left()};
   IncbinResult result;
-  const Error e = include_data_file(name, request, result);
-  if (result.opened) record_dependency(context.sources, name);
+  FoundFile found = find_file(name, context.sources.current_name(), context.search_dirs);
+  // One of the run's own outputs is refused like a file that cannot be opened: it is
+  // being replaced.
+  if (found.found && names_one_of(context.outputs, found.path)) {
+    statement.console_message = InvalidBinaryFileName;
+    statement.file_failure = {std::move(found.path), OutputOfTheRun};
+    return IllegalBinaryFileFormat;
+  }
+  const Error e = include_data_file(found.path, request, result);
+  if (result.opened) {
+    record_dependency(context.sources, found.path);
+  } else if (!found.found) {
+    statement.file_failure = {std::move(found.path), std::move(found.reason)};
+  } else {
+    statement.file_failure = {std::move(found.path), result.error_number != 0
+                                                         ? system_reason(result.error_number)
+                                                         : unusable_file_reason(found.path)};
+  }
   statement.console_message = result.message;
   statement.byte_count = result.size;
   statement.incbin_data = std::move(result.data);

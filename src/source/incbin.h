@@ -13,7 +13,9 @@ namespace hdas {
 
 // #INCBIN (name): the bytes of a file, or of a monochrome bitmap turned into 8-pixel
 // column bytes, placed at the location counter. Pass 1 only measures; pass 2 leaves the
-// bytes in statement.incbin_data for the driver, which copies and releases them.
+// bytes in statement.incbin_data for the driver, which copies and releases them. The name
+// is looked up like that of #INCLUDE; a file that cannot be found or opened leaves its
+// name and reason in statement.file_failure.
 Error incbin_directive(StatementContext& context, Statement& statement);
 
 // What the readers need of the run.
@@ -30,6 +32,7 @@ struct IncbinResult {
   std::vector<std::uint8_t> data;
   std::string_view message;
   bool opened = false;  // the file could be opened
+  int error_number = 0;  // when it could not: the errno value of the failing open, if any
 };
 
 // Reads the named file (a bitmap when the name ends in ".BMP", in any case). Ok,

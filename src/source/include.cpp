@@ -1,12 +1,11 @@
 #include "source/include.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "common/file_identity.h"
 #include "source/line_reader.h"
+#include "source/search_path.h"
 
 namespace hdas {
 
@@ -20,9 +19,12 @@ Error parenthesised_file_name(const Fields& fields, std::string& name) {
   return Ok;
 }
 
-void record_dependency(SourceStack& sources, std::string_view name) {
+std::size_t record_dependency(SourceStack& sources, std::string_view name) {
   std::vector<std::string>& seen = sources.dependencies;
-  if (std::find(seen.begin(), seen.end(), name) == seen.end()) seen.emplace_back(name);
+  const auto found = std::find(seen.begin(), seen.end(), name);
+  if (found != seen.end()) return static_cast<std::size_t>(found - seen.begin()) + 1;
+  seen.emplace_back(name);
+  return seen.size();
 }
 
 Error include_directive(StatementContext& context, Statement& statement) {
@@ -32,17 +34,25 @@ Error include_directive(StatementContext& context, Statement& statement) {
   std::string name;
   if (const Error e = parenthesised_file_name(statement.fields, name); e != Ok) return e;
 
-  SourceStack::Include file;
-  // The name is used as written: no case change, no default extension, not relative to
-  // the including file. Only a regular file is read: a directory holds no lines, and a
-  // device or pipe could block or never end. One of the run's own outputs is refused: it
-  // is being replaced.
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(name, ignored) || names_one_of(context.outputs, name) ||
-      !load_source(name, file.text)) {
+  // No case change and no default extension. Only a regular file is read: a directory
+  // holds no lines, and a device or pipe could block or never end.
+  FoundFile found = find_file(name, sources.current_name(), context.search_dirs);
+  if (!found.found) {
+    statement.file_failure = {std::move(found.path), std::move(found.reason)};
     return InvalidIncludeFileName;
   }
-  record_dependency(sources, name);
+  // One of the run's own outputs is refused: it is being replaced.
+  if (names_one_of(context.outputs, found.path)) {
+    statement.file_failure = {std::move(found.path), OutputOfTheRun};
+    return InvalidIncludeFileName;
+  }
+  SourceStack::Include file;
+  if (int error_number = 0; !load_source(found.path, file.text, &error_number)) {
+    statement.file_failure = {std::move(found.path), system_reason(error_number)};
+    return InvalidIncludeFileName;
+  }
+  file.file = record_dependency(sources, found.path);
+  file.included_from = sources.line_place;
   // The counter starts at -1: the count step after this line brings it to 0, so that the
   // file's first line is line 1.
   file.line_count = -1;

@@ -10,7 +10,8 @@
 namespace hdas {
 
 // #INCLUDE (name): the named file's lines are read in place of the line until that file
-// ends. Up to 255 files are open above the main source; each is read whole, so the depth
+// ends. The name is looked up as search_candidates() says; a file that cannot be found
+// or read leaves its name and reason in statement.file_failure. Up to 255 files are open above the main source; each is read whole, so the depth
 // needs no open descriptors.
 Error include_directive(StatementContext& context, Statement& statement);
 
@@ -19,7 +20,12 @@ Error include_directive(StatementContext& context, Statement& statement);
 // InvalidIncludeFileName for an empty pair.
 Error parenthesised_file_name(const Fields& fields, std::string& name);
 
-// Notes a file that the run has opened, once, in the order first opened.
-void record_dependency(SourceStack& sources, std::string_view name);
+// The reason given for an #INCLUDE or #INCBIN file that is one of the outputs of the run
+// (and so is being replaced): it is refused like a file that cannot be opened.
+inline constexpr char OutputOfTheRun[] = "Is an output of this run";
+
+// Notes a file that the run has opened, once, in the order first opened; returns its
+// number for SourcePlace::file (its index in sources.dependencies plus 1).
+std::size_t record_dependency(SourceStack& sources, std::string_view name);
 
 }  // namespace hdas

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #if defined(__unix__)
@@ -91,14 +92,16 @@ bool read_sized(int descriptor, std::size_t size, SourceBytes& bytes) {
 
 }  // namespace
 
-bool load_source(const std::string& path, SourceText& out) {
+bool load_source(const std::string& path, SourceText& out, int* error_number) {
   struct Closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
+  errno = 0;
   std::unique_ptr<std::FILE, Closer> opened(std::fopen(path.c_str(), "rb"));
   std::FILE* const file = opened.get();
   if (file == nullptr) {
     if (errno == ENOMEM) throw std::bad_alloc();
+    if (error_number != nullptr) *error_number = errno != 0 ? errno : ENOENT;
     return false;
   }
   SourceBytes bytes;
@@ -116,6 +119,8 @@ bool load_source(const std::string& path, SourceText& out) {
 #else
   loaded = read_rest(file, bytes);
 #endif
+  // A read that fails leaves its reason.
+  if (!loaded && error_number != nullptr) *error_number = errno != 0 ? errno : EIO;
   opened.reset();
   if (loaded) {
     out.bytes = std::move(bytes);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "hd61700/instruction_set.h"
+#include "source/source_place.h"
 
 namespace hdas {
 
@@ -30,6 +31,8 @@ struct PassState {
   std::uint8_t skip_state = 0;
   std::uint16_t if_depth = 0;
   std::array<std::uint8_t, 255> condition_stack{};
+  // Where each open #IF stands, for the error about one that is never closed.
+  std::array<SourcePlace, 255> if_places{};
 
   // How many more bytes fit between the location counter and the end of memory. In word
   // mode every statement takes whole words, ceil(n / 2) for n bytes, so twice the words

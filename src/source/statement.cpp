@@ -163,6 +163,7 @@ void Statement::clear(std::uint32_t location_counter) {
   operand_value.fill(0);
   incbin_data = {};
   console_message = {};
+  if (!file_failure.name.empty()) file_failure = {};
   fields.clear();
 }
 
@@ -179,6 +180,7 @@ Error process_statement(StatementContext& context, Statement& statement) {
   statement.clear(context.pass.location_counter);
 
   LineBuffer& line = statement.line;
+  context.sources.note_line();
   SourceText& file = context.sources.current();
   const ReadResult read = read_source_line(file, line);
   if (read == EndOfFile && context.sources.include_depth() > 0) {

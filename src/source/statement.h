@@ -61,6 +61,13 @@ inline constexpr DirectiveRow ConditionalDirectiveTable[] = {
 std::uint16_t lookup_pseudo_op(std::string_view upper_name);
 std::uint16_t lookup_conditional(std::string_view upper_name);
 
+// A file that #INCLUDE or #INCBIN could not open or read: the path tried (the name as
+// written when it was found nowhere) and the system's reason. Empty when there is none.
+struct FileFailure {
+  std::string name;
+  std::string reason;
+};
+
 // Everything one source line leaves for the driver, the encoder and the outputs; rebuilt
 // from zero for every line and valid until the next one.
 struct Statement {
@@ -81,6 +88,7 @@ struct Statement {
   std::vector<std::uint8_t> incbin_data;
   // A fixed console text that the driver shows before the line's error (#INCBIN).
   std::string_view console_message;
+  FileFailure file_failure;
   Fields fields;  // copies of the line's fields
   LineBuffer line;  // the line just read, where label_in_line() finds the label's bytes
   std::string upper_mnemonic;  // scratch: the mnemonic upper-cased, reused for every line
@@ -103,6 +111,9 @@ struct StatementContext {
   PassState& pass;
   SourceStack& sources;
   std::span<const SetSymbol> set_symbols;
+  // The /i directories: with any of them, #INCLUDE and #INCBIN names are also looked for
+  // beside the including file and in these (see search_candidates).
+  std::span<const std::string> search_dirs{};
   int current_pass = 0;  // 0 in pass 1, 1 in pass 2
   // Set in pass 1 when an EQU label is left undefined (its value was not known yet, or a
   // command-line name stood in its place): only then has pass 2 any EQU label to look up

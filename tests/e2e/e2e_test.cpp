@@ -1,6 +1,7 @@
 // Whole runs of the assembler on the fixtures under cases/. A fixture directory holds
 // the input files, "args" (the command-line arguments, one per line) and expected/:
-// "stdout", "status" and every file the run must leave besides the inputs, byte for byte.
+// "stdout", "status" and every file the run must leave besides the inputs, byte for byte,
+// and "stderr" when the run writes to standard error (without it nothing may go there).
 // Files the run must not create are caught because the directory is compared whole.
 // A fixture may also hold "inputs": file names under examples/, one per line, copied in
 // as further inputs, so that the example programs are run as they are shipped.
@@ -84,13 +85,16 @@ TEST_P(Fixture, MatchesExpectedOutputs) {
     expected_files[name] = content;
   }
   for (const auto& [name, content] : directory_files(source / "expected")) {
-    if (name != "stdout" && name != "status") expected_files[name] = content;
+    if (name != "stdout" && name != "status" && name != "stderr") expected_files[name] = content;
   }
 
   std::string output;
-  const int status = run_program(work, read_lines(source / "args"), output);
+  std::string errors;
+  const int status = run_program(work, read_lines(source / "args"), output, errors);
 
   EXPECT_EQ(output, read_file(source / "expected" / "stdout"));
+  const fs::path expected_errors = source / "expected" / "stderr";
+  EXPECT_EQ(errors, fs::exists(expected_errors) ? read_file(expected_errors) : "");
   EXPECT_EQ(status, std::stoi(read_file(source / "expected" / "status")));
   const auto actual_files = directory_files(work);
   for (const auto& [name, content] : expected_files) {

@@ -1,6 +1,7 @@
 // Whole runs whose further outputs are read by other programs, as a user's tools read
 // them: objcopy reads the Intel HEX, this assembler reads back its own symbol file, make
-// reads the dependency file. A test whose tool is not installed is skipped with a message.
+// reads the dependency file, vim reads the diagnostics of /g. A test whose tool is not
+// installed is skipped with a message.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,9 +47,10 @@ class Workspace {
   }
   std::string read(const std::string& name) const { return read_file(dir_ / name); }
 
-  // Runs the assembler here; returns the status, keeping the console text for messages.
+  // Runs the assembler here; returns the status, keeping the console text and what went
+  // to standard error.
   int assemble(const std::vector<std::string>& args) {
-    return e2e::run_program(dir_, args, console);
+    return e2e::run_program(dir_, args, console, errors);
   }
   // Runs a shell command here; returns its exit status.
   int shell(const std::string& command) const {
@@ -56,10 +59,22 @@ class Workspace {
   }
 
   std::string console;
+  std::string errors;
 
  private:
   fs::path dir_;
 };
+
+// Every file under the directory, by its relative name.
+std::map<std::string, std::string> files_in(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), dir).generic_string()] = read_file(entry.path());
+    }
+  }
+  return files;
+}
 
 bool tool_installed(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -208,6 +223,119 @@ TEST(Console, StandardOutputThatCannotBeWritten) {
   EXPECT_EQ(work.read("err"), reason);
   EXPECT_EQ(work.shell(program + "ok.asm >out 2>err"), 0);
   EXPECT_EQ(work.read("err"), "");
+}
+
+// /g adds text on standard error and nothing else: the console, the exit status and every
+// file are byte for byte those of the same run without it, for runs that fail in every
+// way and for runs that succeed.
+TEST(Diagnostics, ConsoleStatusAndFilesAreTheSameWithAndWithoutG) {
+  const std::map<std::string, std::string> files = {
+      {"deep.asm", " ORG &H7000\n #INCLUDE (lib/io.inc)\n DB 2\n"},
+      {"lib/io.inc", " DB 1\n #INCLUDE (lib/defs.inc)\n"},
+      {"lib/defs.inc", " DB 3\n DW UNDEF\n"},
+      {"pass1.asm", " ORG 0\n #INCLUDE (lib/bad.inc)\n"},
+      {"lib/bad.inc", " DB 1\n DB 256\n"},
+      {"kc.asm", " ORG 0\n LDM $1,(IX+$2)\n"},
+      {"open.asm", " ORG 0\n#IF 1\n DB 1\n"},
+      {"missing.asm", " ORG 0\n #INCLUDE (absent.inc)\n"},
+      {"missing.bin.asm", " ORG 0\n #INCBIN (absent.bin)\n"},
+      // Beside the including file, but without /i a name is only looked up as written.
+      {"lib/beside.asm", " ORG 0\n #INCLUDE (defs.inc)\n"},
+      {"lib/search.asm", " ORG 0\n #INCLUDE (defs.inc)\n DB 0\n"},
+      {"lib/defs.inc2", ""},
+      {"ok.asm", " ORG 0\n DB 1\n"},
+  };
+  struct Case {
+    std::vector<std::string> args;
+    bool diagnosed;  // whether /g has anything to say
+  } cases[] = {
+      {{"deep.asm", "/d"}, true},
+      {{"pass1.asm", "/r", "/y"}, true},
+      {{"kc.asm", "/d", "/b"}, true},
+      {{"open.asm"}, true},
+      {{"missing.asm"}, true},
+      {{"missing.bin.asm"}, true},
+      {{"lib/beside.asm", "/d"}, true},
+      {{"lib/search.asm", "/i", "lib", "/d"}, true},
+      {{"absent.asm"}, true},
+      {{"ok.asm", "/h", "/d"}, false},
+      {{"ok.asm", "/i"}, false},
+  };
+  for (const Case& c : cases) {
+    Workspace plain("-plain");
+    Workspace diagnosed("-g");
+    for (const auto& [name, text] : files) {
+      plain.write(name, text);
+      diagnosed.write(name, text);
+    }
+    std::vector<std::string> with_g = c.args;
+    with_g.insert(with_g.begin() + 1, "/G");
+    const int status = plain.assemble(c.args);
+    EXPECT_EQ(diagnosed.assemble(with_g), status) << c.args[0];
+    EXPECT_EQ(diagnosed.console, plain.console) << c.args[0];
+    EXPECT_EQ(files_in(diagnosed.dir()), files_in(plain.dir())) << c.args[0];
+    EXPECT_EQ(plain.errors, "") << c.args[0];
+    EXPECT_EQ(diagnosed.errors.empty(), !c.diagnosed) << c.args[0] << ":\n" << diagnosed.errors;
+  }
+}
+
+// An absolute name is opened as written, also with /i, and named so in the dependency
+// file and the diagnostics.
+TEST(Diagnostics, AbsoluteNames) {
+  Workspace work;
+  work.write("inc/defs.inc", "SIZE: EQU 3\n");
+  work.write("inc/bad.inc", " DB 1\n DB 256\n");
+  const std::string inc = (work / "inc").string();
+  work.write("prog.asm", " ORG 0\n #INCLUDE (" + inc + "/defs.inc)\n DB SIZE\n");
+  ASSERT_EQ(work.assemble({"prog.asm", "/i", "elsewhere", "/d", "/g"}), 0) << work.console;
+  EXPECT_EQ(work.errors, "");
+  EXPECT_EQ(work.read("prog.d"),
+            "prog.bas: prog.asm \\\r\n  " + inc + "/defs.inc\r\n\r\n" + inc + "/defs.inc:\r\n");
+  work.write("prog.asm", " ORG 0\n #INCLUDE (" + inc + "/bad.inc)\n");
+  EXPECT_EQ(work.assemble({"prog.asm", "/g"}), 17);
+  EXPECT_EQ(work.errors, "In file included from prog.asm:2:\n" + inc +
+                             "/bad.inc:2: error: Operand Range Over [code 17]\n");
+}
+
+// A user's editor: vim, started without any configuration, reads the diagnostics with
+// its default errorformat. The quickfix list's first entry with a place (the one :cfirst
+// and :make go to) is the failing line of the file included two levels deep; before it
+// stand only the "In file included from" lines, which vim keeps as text (as it does for
+// the same lines of a C compiler). :make, which reads the console text too, jumps there.
+TEST(Editors, VimQuickfixNamesTheFailingLineOfAnIncludedFile) {
+  if (!tool_installed("vim")) {
+    GTEST_SKIP() << "vim is not installed: the test of the quickfix list needs it";
+  }
+  Workspace work;
+  work.write("main.asm", "; a program\n ORG &H7000\n #INCLUDE (lib/io.inc)\n DB 2\n");
+  work.write("lib/io.inc", "; io\n DB &HA1\n #INCLUDE (lib/defs.inc)\n DB &HA2\n");
+  work.write("lib/defs.inc", " DB &HB1\n DW UNDEF\n");
+  ASSERT_EQ(work.assemble({"main.asm", "/g"}), 15);
+  work.write("errors.txt", work.errors);
+
+  // Headless, no vimrc, no viminfo; a failing command makes vim exit with 1.
+  const std::string vim = "vim -N -u NONE -i NONE -es </dev/null >/dev/null 2>&1 -S ";
+  work.write("quickfix.vim",
+             "cgetfile errors.txt\n"
+             "let g:all = getqflist()\n"
+             "let g:first = filter(copy(g:all), 'v:val.valid')[0]\n"
+             "let g:before = map(g:all[: index(g:all, g:first) - 1], 'v:val.text')\n"
+             "call writefile([bufname(g:first.bufnr), g:first.lnum, g:first.text] + g:before,"
+             " 'quickfix.txt')\n"
+             "qa!\n");
+  ASSERT_EQ(work.shell(vim + "quickfix.vim"), 0);
+  // "from main.asm:3:" matches one of vim's patterns for such lines: it is left out.
+  EXPECT_EQ(work.read("quickfix.txt"),
+            "lib/defs.inc\n2\n error: Undefined LABEL [code 15]\n"
+            "In file included from lib/io.inc:3,\n");
+
+  work.write("make.vim", "set makeprg=" + std::string(HDAS_PROGRAM) +
+                             "\\ main.asm\\ /g\n"
+                             "silent make\n"
+                             "call writefile([bufname('%'), line('.')], 'jump.txt')\n"
+                             "qa!\n");
+  ASSERT_EQ(work.shell(vim + "make.vim"), 0);
+  EXPECT_EQ(work.read("jump.txt"), "lib/defs.inc\n2\n");
 }
 
 }  // namespace

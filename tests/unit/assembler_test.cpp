@@ -47,15 +47,26 @@ TEST(Assembler, OutputsThatCannotBeCreatedOrWritten) {
   for (const Case& c : cases) {
     Options options;
     if (c.option != nullptr) options.*c.option = true;
-    const RunResult run = assemble(" ORG 0\nL: DB 1\n", options, {}, [&](const fs::path& dir) {
+    const auto prepare = [&](const fs::path& dir) {
       if (c.full_device) {
         fs::create_symlink("/dev/full", dir / c.blocked);
       } else {
         fs::create_directory(dir / c.blocked);
       }
-    });
+    };
+    const RunResult run = assemble(" ORG 0\nL: DB 1\n", options, {}, prepare);
     EXPECT_EQ(run.status, 1) << c.blocked << c.full_device;
     EXPECT_TRUE(ends_with(run.console, c.console_end)) << run.console;
+    EXPECT_EQ(run.diagnostics, "");
+    // With /g the console and the status stay, and the file and the reason follow.
+    options.diagnostics = true;
+    const RunResult diagnosed = assemble(" ORG 0\nL: DB 1\n", options, {}, prepare);
+    EXPECT_EQ(diagnosed.status, 1);
+    EXPECT_EQ(diagnosed.console, run.console);
+    const std::string name = (testing_support::test_directory() / c.blocked).string();
+    EXPECT_EQ(diagnosed.diagnostics,
+              "hd61700-as: " + name + ": " +
+                  (c.full_device ? "No space left on device\n" : "Is a directory\n"));
   }
 }
 

@@ -30,6 +30,8 @@ TEST(CommandLine, Rejections) {
       {{"p.asm", "/O"}, "Invalid /O Parameters.\n"},
       {{"p.asm", "/o", "/W"}, "Invalid /O Parameters.\n"},
       {{"p.asm", "/SET"}, "Invalid /SET Parameters.\n"},
+      {{"p.asm", "/i"}, "Invalid /I Parameters.\n"},
+      {{"p.asm", "/i", "inc", "/g", "/I"}, "Invalid /I Parameters.\n"},
       {{"p.asm", "X=X"}, "Invalid /SET name.\n"},
       {{"p.asm", "="}, "Invalid /SET name.\n"},
       {{"p.asm", "A=1", "/set", "A=2"}, "Invalid /SET name.\n"},
@@ -108,6 +110,30 @@ TEST(CommandLine, FurtherOutputsInBothSpellingsAndCombined) {
   EXPECT_TRUE(o.word_mode && o.relocation);
   EXPECT_EQ(o.output_format, OutputFormat::Ql);
   EXPECT_EQ(all.command_line.set_symbols.size(), 1u);
+}
+
+TEST(CommandLine, DiagnosticsAndSearchDirectories) {
+  EXPECT_FALSE(parse({"p.asm"}).command_line.options.diagnostics);
+  for (const std::string_view spelling : {"/g", "/G"}) {
+    const ParseOutcome outcome = parse({"p.asm", spelling});
+    ASSERT_TRUE(outcome.accepted);
+    EXPECT_TRUE(outcome.command_line.options.diagnostics);
+    EXPECT_TRUE(outcome.command_line.options.search_dirs.empty());
+  }
+  // The argument after /i is a directory whatever it looks like: an absolute one starts
+  // with "/", so "/g" there is a directory too. The order is kept, repeats included.
+  const ParseOutcome outcome =
+      parse({"p.asm", "/i", "inc", "/I", "/usr/share/hd", "/i", "/g", "/i", "", "/i", "inc"});
+  ASSERT_TRUE(outcome.accepted);
+  const Options& o = outcome.command_line.options;
+  EXPECT_FALSE(o.diagnostics);
+  EXPECT_EQ(o.search_dirs, (std::vector<std::string>{"inc", "/usr/share/hd", "/g", "", "inc"}));
+  // Each /i counts as two arguments toward the limit of 15.
+  std::vector<std::string_view> fifteen = {"p.asm"};
+  for (int k = 0; k < 7; ++k) fifteen.insert(fifteen.end(), {"/i", "d"});
+  EXPECT_TRUE(parse(fifteen).accepted);
+  fifteen.push_back("/g");
+  EXPECT_EQ(parse(fifteen).message, "Invalid Parameters.\n");
 }
 
 struct Entered {

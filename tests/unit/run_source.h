@@ -4,6 +4,7 @@
 // collects what it leaves: the status, the console text and every output file.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/assembler.h"
@@ -27,14 +29,17 @@ inline std::string read_file(const std::filesystem::path& path) {
 struct RunResult {
   int status = 0;
   std::string console;
+  std::string diagnostics;  // what /g writes (standard error in the program)
   std::map<std::string, std::string> files;  // by name, the source included
 };
 
-// A directory of its own for the current test.
+// A directory of its own for the current test; the process number keeps apart the runs
+// of other build trees on the same machine.
 inline std::filesystem::path test_directory() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   return std::filesystem::temp_directory_path() /
-         ("hdas-" + std::string(info->test_suite_name()) + "-" + info->name());
+         ("hdas-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+          std::to_string(getpid()));
 }
 
 // `prepare` may add files (or directories) beside the source before the run.
@@ -49,11 +54,14 @@ RunResult assemble(const std::string& source, Options options,
   prepare(dir);
   options.source_name = (dir / "t.asm").string();
   std::FILE* console = std::tmpfile();
+  std::FILE* diagnostics = std::tmpfile();
   RunResult run;
-  run.status = assemble_file(options, set_symbols, console);
-  std::rewind(console);
-  for (int c; (c = std::fgetc(console)) != EOF;) run.console += static_cast<char>(c);
-  std::fclose(console);
+  run.status = assemble_file(options, set_symbols, console, diagnostics);
+  for (const auto& [stream, text] : {std::pair{console, &run.console}, {diagnostics, &run.diagnostics}}) {
+    std::rewind(stream);
+    for (int c; (c = std::fgetc(stream)) != EOF;) *text += static_cast<char>(c);
+    std::fclose(stream);
+  }
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.is_regular_file()) {
       run.files[entry.path().filename().string()] = read_file(entry.path());

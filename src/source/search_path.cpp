@@ -1,0 +1,96 @@
+#include "source/search_path.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace hdas {
+namespace {
+
+bool is_separator(char c, PathStyle style) {
+  return c == '/' || (style == PathStyle::Windows && c == '\\');
+}
+
+bool has_drive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+bool is_regular_file(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
+}
+
+}  // namespace
+
+bool is_absolute_name(std::string_view name, PathStyle style) {
+  if (name.empty()) return false;
+  if (is_separator(name.front(), style)) return true;
+  // "C:name" is relative to the drive's current directory, never to another directory.
+  return style == PathStyle::Windows && has_drive(name);
+}
+
+std::string_view directory_part(std::string_view file, PathStyle style) {
+  for (std::size_t k = file.size(); k > 0; --k) {
+    if (is_separator(file[k - 1], style)) return file.substr(0, k);
+  }
+  if (style == PathStyle::Windows && has_drive(file)) return file.substr(0, 2);
+  return {};
+}
+
+std::string join_directory(std::string_view dir, std::string_view name, PathStyle style) {
+  std::string path(dir);
+  const bool joined = dir.empty() || is_separator(dir.back(), style) ||
+                      (style == PathStyle::Windows && dir.size() == 2 && has_drive(dir));
+  if (!joined) path += '/';
+  path += name;
+  return path;
+}
+
+std::vector<std::string> search_candidates(std::string_view name, std::string_view including_file,
+                                           std::span<const std::string> search_dirs,
+                                           PathStyle style) {
+  std::vector<std::string> candidates{std::string(name)};
+  if (search_dirs.empty() || is_absolute_name(name, style)) return candidates;
+  auto add = [&candidates](std::string path) {
+    if (std::find(candidates.begin(), candidates.end(), path) == candidates.end()) {
+      candidates.push_back(std::move(path));
+    }
+  };
+  add(join_directory(directory_part(including_file, style), name, style));
+  for (const std::string& dir : search_dirs) add(join_directory(dir, name, style));
+  return candidates;
+}
+
+FoundFile find_file(std::string_view name, std::string_view including_file,
+                    std::span<const std::string> search_dirs) {
+  FoundFile result;
+  // A directory, device or pipe on the way is passed over like a missing file.
+  for (std::string& path : search_candidates(name, including_file, search_dirs)) {
+    if (is_regular_file(path)) {
+      result.found = true;
+      result.path = std::move(path);
+      return result;
+    }
+  }
+  result.path = std::string(name);
+  result.reason = unusable_file_reason(result.path);
+  return result;
+}
+
+std::string system_reason(int error_number) {
+  return std::strerror(error_number);
+}
+
+std::string unusable_file_reason(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) return error.message();
+  if (std::filesystem::is_directory(status)) return system_reason(EISDIR);
+  if (!std::filesystem::exists(status)) return system_reason(ENOENT);
+  return "Not a regular file";
+}
+
+}  // namespace hdas
