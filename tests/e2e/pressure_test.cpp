@@ -13,15 +13,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
-
-#include "run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::read_file;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
 
 // A directory of its own for the current test, removed afterwards unless the test failed.
 class Workspace {

@@ -1,6 +1,8 @@
 #pragma once
 
-// Runs the built assembler as a separate process, the way a user runs it.
+// Runs the assembler as a separate process, the way a user runs it: the program built
+// here, or the one named by HDAS_E2E_PROGRAM started through HDAS_E2E_LAUNCHER (such as
+// a Windows build of it under wine).
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -14,11 +16,36 @@
 
 namespace e2e {
 
+// The program the tests run, and the command that starts it ("" to run it directly).
+inline const std::string program_path = HDAS_PROGRAM;
+inline const std::string launcher = HDAS_LAUNCHER;
+// Whether it is a Windows program (a name ending in .exe).
+inline constexpr bool windows_program = HDAS_WINDOWS_PROGRAM;
+
+// The command that runs the program, quoted for a shell.
+inline std::string shell_command() {
+  const auto quoted = [](const std::string& word) { return "'" + word + "'"; };
+  return launcher.empty() ? quoted(program_path) : quoted(launcher) + " " + quoted(program_path);
+}
+
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
+}
+
+// The console text a program writes for `text`, a Linux program's console text: a
+// Windows program writes its standard output and standard error in text mode, every LF
+// as CR LF.
+inline std::string console_text(const std::string& text) {
+  if (!windows_program) return text;
+  std::string converted;
+  for (const char c : text) {
+    if (c == '\n') converted += '\r';
+    converted += c;
+  }
+  return converted;
 }
 
 // Runs the program in `dir` with `args`; returns the exit status and fills `output` with
@@ -37,13 +64,14 @@ inline int run_program(const std::filesystem::path& dir, const std::vector<std::
         dup2(error_fd, STDERR_FILENO) < 0 || chdir(dir.c_str()) != 0) {
       _exit(125);
     }
+    std::vector<std::string> words;
+    if (!launcher.empty()) words.push_back(launcher);
+    words.push_back(program_path);
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string program = HDAS_PROGRAM;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(126);
   }
   int status = 0;

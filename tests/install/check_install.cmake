@@ -1,5 +1,6 @@
 # Installs the build tree into PREFIX and checks what lands there: the program (which
-# must run and report its version) and the manual page.
+# must run and report its version), the manual page (gzipped, and unzipped the page in
+# SOURCE_DIR/man), the documentation and the examples.
 file(REMOVE_RECURSE "${PREFIX}")
 set(config_args)
 if(CONFIG)
@@ -12,9 +13,17 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-foreach(file bin/hd61700-as share/man/man1/hd61700-as.1 share/doc/hd61700-as/README.md)
+foreach(file bin/hd61700-as share/man/man1/hd61700-as.1.gz share/doc/hd61700-as/README.md
+             share/doc/hd61700-as/LICENSE share/doc/hd61700-as/examples/hello.asm
+             share/doc/hd61700-as/examples/logo.bmp)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+# The Debian files are the package's alone.
+foreach(file share/doc/hd61700-as/copyright share/doc/hd61700-as/changelog.gz)
+  if(EXISTS "${PREFIX}/${file}")
+    message(FATAL_ERROR "installed outside the package: ${file}")
   endif()
 endforeach()
 
@@ -23,8 +32,10 @@ execute_process(COMMAND "${PREFIX}/bin/hd61700-as" --version
 if(NOT status EQUAL 0 OR NOT output MATCHES "\nhd61700-as [0-9]+\\.[0-9]+\n$")
   message(FATAL_ERROR "installed program: status ${status}, output:\n${output}")
 endif()
-file(READ "${PREFIX}/share/man/man1/hd61700-as.1" page LIMIT 200)
-if(NOT page MATCHES "\\.TH HD61700-AS 1")
-  message(FATAL_ERROR "the installed manual page has no title line")
+execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/hd61700-as.1.gz"
+                RESULT_VARIABLE status OUTPUT_VARIABLE page)
+file(READ "${SOURCE_DIR}/man/hd61700-as.1" source_page)
+if(NOT status EQUAL 0 OR NOT page STREQUAL source_page)
+  message(FATAL_ERROR "the installed manual page is not man/hd61700-as.1 (gzip: ${status})")
 endif()
 file(REMOVE_RECURSE "${PREFIX}")
