@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "common/format.h"
 #include "driver/messages.h"
@@ -18,8 +22,14 @@ namespace hdas {
 
 int assemble_file(const Options& options, std::span<const SetSymbol> set_symbols,
                   std::FILE* console, std::FILE* diagnostics) {
-  Assembler assembler(options, set_symbols, console, diagnostics);
-  return assembler.assemble_file();
+  try {
+    Assembler assembler(options, set_symbols, console, diagnostics);
+    return assembler.assemble_file();
+  } catch (const std::bad_alloc&) {
+    // Not even the run state could be made; no file has been touched.
+    std::fwrite(OutOfMemory.data(), 1, OutOfMemory.size(), console);
+    return 1;
+  }
 }
 
 Assembler::Assembler(const Options& options, std::span<const SetSymbol> set_symbols,
@@ -34,20 +44,39 @@ void Assembler::print(std::string_view text) {
 }
 
 int Assembler::assemble_file() {
-  if (prepare_files() != 0) return 1;
-  return clean_up(run());
+  // Memory can run out at almost any step. Where a step has its own answer (a symbol that
+  // cannot be stored, the image, an #INCBIN buffer) it gives that; everywhere else the
+  // run ends here, and no output that was being written replaces an existing file.
+  try {
+    if (prepare_files() != 0) return 1;
+    return clean_up(run());
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return give_up_out_of_memory();
 }
 
 int Assembler::prepare_files() {
   reset_pass_state();
   symbols_.clear();
   names_ = derive_file_names(options_);
+  // Only a regular file is read: a device or a pipe could block or never end, and a
+  // directory holds no lines.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(names_.source, ignored)) {
+    print(InvalidSourceFileName);
+    if (diagnostics_.enabled()) {
+      diagnostics_.failure(names_.source, unusable_file_reason(names_.source));
+    }
+    return 1;
+  }
   // Checked for every output before any file is created.
   for (const std::string* output : output_names(names_)) {
     if (names_same_file(*output, names_.source)) {
       print(InvalidSourceFileName);
       return 1;
     }
+    outputs_.push_back(*output);
   }
   sources_.main_name = names_.source;
   if (int error_number = 0; !load_source(names_.source, sources_.main, &error_number)) {
@@ -86,6 +115,7 @@ int Assembler::run() {
   Listing listing(listing_file_, console_, options_.tab_listing, names_.source);
   StatementContext context{symbols_, pass_, sources_, set_symbols_};
   context.search_dirs = options_.search_dirs;
+  context.outputs = outputs_;
   if (const int status = run_pass1(listing, context); status != 0) return status;
   if (const int status = run_pass2(listing, context); status != 0) return status;
   return finish_run(listing);
@@ -108,10 +138,14 @@ void Assembler::word_mode_correction() {
 
 // Processes every statement of the main source; in pass 2 each one is also listed and
 // placed. Stops at the first error, which is reported with its line.
+// `line_index` is left at the last statement's: the end of the main source after a pass
+// without errors.
 int Assembler::statement_loop(Listing& listing, StatementContext& context, int& line_index) {
-  line_index = 0;
   for (;;) {
     const Error r = process_statement(context, statement_);
+    // The number the listing and the console show, 1 more than the index: an expanded
+    // line shows the number of the line that used the macro.
+    line_index = sources_.listed_line - 1;
     if (!statement_.console_message.empty()) print(statement_.console_message);
     word_mode_correction();
     Error e = r == EndOfSource ? Ok : r;
@@ -121,7 +155,7 @@ int Assembler::statement_loop(Listing& listing, StatementContext& context, int& 
       diagnose_line_error(e);
       return e;
     }
-    line_index = sources_.advance_line_count();
+    sources_.advance_line_count();
     if (r == EndOfSource) return 0;
   }
 }
@@ -131,7 +165,7 @@ int Assembler::run_pass1(Listing& listing, StatementContext& context) {
   int line_index = 0;
   if (const int status = statement_loop(listing, context, line_index); status != 0) return status;
   if (pass_.if_depth != 0) {
-    listing.report_error(line_index - 1, IllegalIfEndif, statement_, pass_);
+    listing.report_error(line_index, IllegalIfEndif, statement_, pass_);
     diagnose_open_if();
     return IllegalIfEndif;
   }
@@ -203,12 +237,13 @@ void Assembler::list_kc_form(Listing& listing, int line_index) {
   std::string kc_form;
   copy_upper(kc_form, written);
   if (kc_form.size() >= 3) kc_form[2] = 'D';
-  listing.console_echo = true;
-  print(KcWarningPrefix);
-  listing.write_listing_line(line_index, statement_, pass_);
+  // Formatted first: memory that runs out then leaves no line half printed.
   std::string warning;
   append_format(warning, "WARNING: '%s' was interpreted to '%s' of the KC form.\n",
                 std::string(written).c_str(), kc_form.c_str());
+  listing.console_echo = true;
+  print(KcWarningPrefix);
+  listing.write_listing_line(line_index, statement_, pass_);
   print(warning);
   listing.console_echo = false;
   if (diagnostics_.enabled()) {
@@ -216,6 +251,7 @@ void Assembler::list_kc_form(Listing& listing, int line_index) {
     append_format(text, "'%s' was interpreted to '%s' of the KC form",
                   std::string(written).c_str(), kc_form.c_str());
     diagnostics_.warning(named(sources_.line_place), inclusion_chain(), text);
+    note_expansions();
   }
 }
 
@@ -290,11 +326,18 @@ int Assembler::write_outputs() {
   // The rule's target is a file the run has written: without bytes there is no object
   // text, and make would otherwise run the assembler every time.
   const std::string& target = image_fill_ != 0 ? names_.object : names_.listing;
-  if (options_.dependency_file &&
-      !write_output(names_.dependency_file,
-                    format_dependency_file(target, names_.source, sources_.dependencies),
-                    Layout::DosText)) {
-    return 1;
+  if (options_.dependency_file) {
+    std::string unusable;
+    const std::optional<std::string> rule =
+        format_dependency_file(target, names_.source, sources_.dependencies, &unusable);
+    // A name that make would read as another cannot be written: no file is better than a
+    // rule that names the wrong files.
+    if (!rule) {
+      print(DependencyNameError);
+      if (diagnostics_.enabled()) diagnostics_.failure(unusable, NotUsableByMake);
+      return 1;
+    }
+    if (!write_output(names_.dependency_file, *rule, Layout::DosText)) return 1;
   }
   return 0;
 }
@@ -341,6 +384,17 @@ bool Assembler::write_output(const std::string& name, Layout layout,
   return true;
 }
 
+int Assembler::give_up_out_of_memory() {
+  relocation_.discard();
+  listing_file_.discard();
+  symbols_.clear();
+  image_ = {};
+  sources_.reset();
+  sources_.main = SourceText{};
+  print(OutOfMemory);
+  return 1;
+}
+
 int Assembler::clean_up(int status) {
   const bool relocation_written = relocation_.close();
   symbols_.clear();
@@ -375,6 +429,15 @@ void Assembler::diagnose_line_error(Error e) {
   if (!failure.name.empty()) diagnostics_.failure(failure.name, failure.reason);
   diagnostics_.error(named(sources_.line_place), inclusion_chain(), e);
   explain_instruction_error(e);
+  note_expansions();
+}
+
+// A line of a macro's body is reported where it stands in the definition; the lines
+// that used the macros follow, the innermost first, as GCC tells a macro's expansion.
+void Assembler::note_expansions() {
+  for (const SourceStack::Use& use : sources_.expansion_chain()) {
+    diagnostics_.note_at(named(use.at), "in expansion of macro '" + use.macro->name + "'");
+  }
 }
 
 // For an instruction, what the dialect would have taken: the nearest mnemonic for one it

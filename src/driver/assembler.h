@@ -67,9 +67,13 @@ class Assembler {
                     const std::function<void(const TextSink&)>& produce);
   void word_mode_correction();
   int clean_up(int status);
+  // After memory ran out: every output still being written is discarded, the old file of
+  // its name staying; prints the message and returns 1.
+  int give_up_out_of_memory();
   void print(std::string_view text);
   // The /g side of a report (the console and the listing have theirs already).
   void explain_instruction_error(Error e);
+  void note_expansions();
   void diagnose_line_error(Error e);
   void diagnose_open_if();
   void diagnose_failure(const std::string& name, int error_number);
@@ -85,6 +89,7 @@ class Assembler {
   std::unique_ptr<InstructionForms> forms_;
 
   FileNames names_;
+  std::vector<std::string> outputs_;  // every output name of the run
   SymbolTable symbols_;
   PassState pass_;
   SourceStack sources_;

@@ -1,8 +1,6 @@
 #include "driver/file_names.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "common/file_identity.h"
 #include "common/names.h"
 
 namespace hdas {
@@ -36,9 +34,7 @@ std::vector<const std::string*> output_names(const FileNames& names) {
 }
 
 bool names_same_file(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+  return same_file(a, b);
 }
 
 bool target_name_too_long(std::string_view target_name) {

@@ -1,6 +1,11 @@
+#if defined(__unix__)
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,8 +13,10 @@
 #include "common/banner.h"
 #include "driver/assembler.h"
 #include "driver/instruction_reference.h"
+#include "driver/messages.h"
 #include "driver/options.h"
 #include "driver/usage.h"
+#include "output/temporary_files.h"
 
 namespace {
 
@@ -47,5 +54,21 @@ int run(const std::vector<std::string_view>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return check_console(run(std::vector<std::string_view>(argv, argv + argc)));
+  hdas::prepare_output_signals();
+#if defined(__unix__)
+  // The console's buffer is not taken from the heap, where the C library would quietly
+  // write unbuffered when there is no memory: a failing allocation is always the run's
+  // own, and reported. Buffered as the library would buffer it.
+  static char console_buffer[BUFSIZ];
+  std::setvbuf(stdout, console_buffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF,
+               sizeof console_buffer);
+#endif
+  int status = 1;
+  try {
+    status = run(std::vector<std::string_view>(argv, argv + argc));
+  } catch (const std::bad_alloc&) {
+    // Before any file is touched (the run itself answers for its own files).
+    std::fwrite(hdas::OutOfMemory.data(), 1, hdas::OutOfMemory.size(), stdout);
+  }
+  return check_console(status);
 }

@@ -17,6 +17,9 @@ inline constexpr std::string_view FileCreateError = "File Create Error.\n";
 inline constexpr std::string_view FileWriteError = "File Write Error.\n";
 inline constexpr std::string_view OutputBufferNotAllocated = "Output Buffer Not Allocated.\n";
 inline constexpr std::string_view RocFileCreateError = "Roc File Create Error.\n";
+inline constexpr std::string_view OutOfMemory = "Out of Memory.\n";
+inline constexpr std::string_view DependencyNameError =
+    "File Name Not Usable In Dependency File.\n";
 inline constexpr std::string_view Pass1End = " PASS 1 END \n";
 inline constexpr std::string_view Pass2End = " PASS 2 END\n";
 inline constexpr std::string_view AssemblyComplete = "ASSEMBLY COMPLETE, NO ERRORS FOUND\n";

@@ -1,5 +1,7 @@
 #include "driver/options.h"
 
+#include <new>
+
 #include "driver/messages.h"
 #include "symbols/expression.h"
 
@@ -112,6 +114,8 @@ Error enter_set_symbols(std::span<const SetSymbol> set_symbols, SymbolTable& sym
     if (parse_number(entry.value_text, value) == Ok) {
       e = check_symbol_name(entry.name);
       if (e == Ok) e = symbols.define_symbol(entry.name, value, SymbolKind::Value);
+      // No memory for the symbol: nothing is wrong with the definition.
+      if (e == CouldNotDefineLabel) throw std::bad_alloc();
     } else {
       // The value names a symbol: the entry is defined when an EQU defines that symbol.
       e = check_symbol_name(entry.value_text);

@@ -60,7 +60,8 @@ bool set_name_taken(std::span<const SetSymbol> set_symbols, std::string_view nam
 
 // Defines the numeric command-line symbols before the first pass; a definition whose
 // value names a symbol waits for the EQU that defines that symbol. On failure prints
-// "Invalid /SET name." and returns the failing check's error.
+// "Invalid /SET name." and returns the failing check's error. Throws std::bad_alloc when
+// there is no memory for a symbol.
 Error enter_set_symbols(std::span<const SetSymbol> set_symbols, SymbolTable& symbols,
                         std::FILE* console);
 

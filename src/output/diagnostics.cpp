@@ -71,6 +71,11 @@ void Diagnostics::note(std::string_view text) {
   write_line({last_file_, last_line_}, "note", text);
 }
 
+void Diagnostics::note_at(DiagnosticPlace where, std::string_view text) {
+  if (!enabled()) return;
+  write_line(where, "note", text);
+}
+
 void Diagnostics::failure(std::string_view name, std::string_view reason) {
   if (!enabled()) return;
   text_ = "hd61700-as: ";

@@ -43,6 +43,9 @@ class Diagnostics {
   // "FILE:LINE: note: TEXT" at the place of the error or warning written last (a note
   // explains it, so it follows it); nothing before the first of them.
   void note(std::string_view text);
+  // "FILE:LINE: note: TEXT" at a place of its own, such as the line that used the macro
+  // an error stands in.
+  void note_at(DiagnosticPlace where, std::string_view text);
   // "hd61700-as: NAME: REASON": a file that cannot be opened, read, created or written.
   void failure(std::string_view name, std::string_view reason);
 

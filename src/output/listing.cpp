@@ -119,6 +119,9 @@ constexpr std::size_t StatementLineExtra = LineNumberWidth + 1 + 4 + 2 + CodeCol
                                            LabelColumnWidth + MnemonicColumnWidth + CommentPadding;
 
 std::size_t statement_line_bound(const Statement& statement, const ListingStyle& style) {
+  if (statement.listed_as_written) {
+    return StatementLineExtra + style.line_end.size() + statement.line.text().size();
+  }
   const Fields& f = statement.fields;
   std::size_t bound = StatementLineExtra + style.line_end.size() + f.label_text.size() +
                       f.mnemonic_text.size() + f.comment_text.size();
@@ -139,7 +142,7 @@ char* write_statement_line(char* at, int line_index, const Statement& statement,
 
   // "%05d:%04X  "
   w.decimal5(static_cast<long long>(line_index) + 1);
-  w.put(':');
+  w.put(statement.in_expansion ? '+' : ':');
   w.hex(statement.address, 4);
   w.put("  ");
 
@@ -148,6 +151,12 @@ char* write_statement_line(char* at, int line_index, const Statement& statement,
   } else {
     write_slots(w, statement, 0, tab_style);
     if (!tab_style) w.put("  ");
+  }
+  // A line of a macro's body: its text as it stands in the definition.
+  if (statement.listed_as_written) {
+    w.put(statement.line.text());
+    w.put(style.line_end);
+    return w.p;
   }
 
   const bool has_mnemonic = !f.mnemonic_text.empty();
@@ -229,7 +238,11 @@ Listing::Listing(OutputFile& file, std::FILE* console, bool tab_listing, std::st
     : file_(file),
       console_(console),
       tab_listing_(tab_listing),
-      source_name_(std::move(source_name)) {}
+      source_name_(std::move(source_name)) {
+  // Room for the echo of any instruction, taken now: the echo of a KC form follows a text
+  // already on the console, which memory running out must not leave half a line.
+  echo_.reserve(1024);
+}
 
 void Listing::write_title(const char* caption) {
   std::string out;

@@ -7,7 +7,7 @@
 namespace hdas {
 
 OutputFile::~OutputFile() {
-  close();
+  discard();
 }
 
 void OutputFile::fail() {
@@ -16,30 +16,33 @@ void OutputFile::fail() {
 }
 
 bool OutputFile::create(const std::string& name) {
-  close();
+  discard();
   failed_ = false;
   error_number_ = 0;
-  errno = 0;
-  file_ = std::fopen(name.c_str(), "wb");
-  if (file_ == nullptr) {
-    fail();
-    failed_ = false;  // nothing is open: a later close() has nothing to report
-    return false;
-  }
-  // The text is collected here in large blocks; a second buffer would only copy it again.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+  // The buffer first: memory that runs out then leaves no file behind.
   if (capacity_ < 2 * BufferSize) {
     pending_ = std::make_unique_for_overwrite<char[]>(2 * BufferSize);
     capacity_ = 2 * BufferSize;
   }
   used_ = 0;
+  name_ = name;
+  errno = 0;
+  target_ = open_output(name);
+  if (target_.file == nullptr) {
+    fail();
+    failed_ = false;  // nothing is open: a later close() has nothing to report
+    return false;
+  }
+  // The text is collected here in large blocks; a second buffer would only copy it again.
+  std::setvbuf(target_.file, nullptr, _IONBF, 0);
   return true;
 }
 
 void OutputFile::flush() {
-  if (file_ != nullptr && used_ != 0) {
+  std::FILE* file = target_.file;
+  if (file != nullptr && used_ != 0) {
     errno = 0;
-    if (std::fwrite(pending_.get(), 1, used_, file_) != used_) fail();
+    if (std::fwrite(pending_.get(), 1, used_, file) != used_) fail();
   }
   used_ = 0;
 }
@@ -71,7 +74,7 @@ void OutputFile::append(const char* bytes, std::size_t count) {
 }
 
 void OutputFile::write_text(std::string_view text) {
-  if (file_ == nullptr) return;
+  if (target_.file == nullptr) return;
   for (;;) {
     const std::size_t line_end = text.find('\n');
     if (line_end == std::string_view::npos) break;
@@ -83,30 +86,47 @@ void OutputFile::write_text(std::string_view text) {
 }
 
 void OutputFile::write_dos_text(std::string_view text) {
-  if (file_ == nullptr) return;
+  if (target_.file == nullptr) return;
   append(text.data(), text.size());
 }
 
 void OutputFile::rewrite_start(std::string_view text) {
-  if (file_ == nullptr) return;
+  std::FILE* file = target_.file;
+  if (file == nullptr) return;
   flush();
   errno = 0;
-  if (std::fseek(file_, 0, SEEK_SET) != 0) fail();
+  if (std::fseek(file, 0, SEEK_SET) != 0) fail();
   write_text(text);
   flush();
   errno = 0;
-  if (std::fseek(file_, 0, SEEK_END) != 0) fail();
+  if (std::fseek(file, 0, SEEK_END) != 0) fail();
 }
 
 bool OutputFile::close() {
-  if (file_ == nullptr) return !failed_;
+  std::FILE* file = target_.file;
+  if (file == nullptr) return !failed_;
   flush();
   errno = 0;
-  if (std::ferror(file_)) fail();
+  if (std::ferror(file)) fail();
   errno = 0;
-  if (std::fclose(file_) != 0) fail();
-  file_ = nullptr;
+  if (std::fclose(file) != 0) fail();
+  target_.file = nullptr;
+  errno = 0;
+  if (failed_) {
+    abandon_output(target_);
+  } else if (!replace_output(target_, name_)) {
+    fail();
+  }
   return !failed_;
+}
+
+void OutputFile::discard() {
+  if (target_.file != nullptr) {
+    std::fclose(target_.file);
+    target_.file = nullptr;
+  }
+  abandon_output(target_);
+  used_ = 0;
 }
 
 }  // namespace hdas

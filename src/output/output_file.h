@@ -7,12 +7,15 @@
 #include <string_view>
 
 #include "output/line_sink.h"
+#include "output/replacement.h"
 
 namespace hdas {
 
 // An output file in the DOS text layout: every "\n" written becomes CR LF and no other
 // byte changes. Text is collected in a buffer of its own and handed to the file in large
-// blocks. Every write is checked; close() tells whether all of them succeeded.
+// blocks. Every write is checked; close() tells whether all of them succeeded. A regular
+// file is replaced whole (see open_output): its name shows the old file until close()
+// succeeds, and the old file stays when it fails or the output is discarded.
 class OutputFile final : public LineSink {
  public:
   OutputFile() = default;
@@ -20,7 +23,8 @@ class OutputFile final : public LineSink {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
 
-  // Creates or truncates the file; false when that fails.
+  // Creates the file, or its replacement; false when that fails. Throws std::bad_alloc
+  // when there is no memory.
   bool create(const std::string& name);
 
   void write_text(std::string_view text);
@@ -35,9 +39,12 @@ class OutputFile final : public LineSink {
   // Overwrites the beginning of the file with `text`, then goes on writing at the end.
   void rewrite_start(std::string_view text);
 
-  // Closes the file; false when it or any earlier write failed. A file that is not open
-  // closes successfully.
+  // Closes the file and puts it in place of its name; false when it or any earlier write
+  // failed (the old file then stays). A file that is not open closes successfully.
   bool close();
+  // Closes the file without putting it in place: the name keeps the old file (an output
+  // written in place keeps what was written). The destructor does the same.
+  void discard();
 
   // The errno value of the first create, write or close that failed (EIO when the system
   // gave none); 0 while none has.
@@ -50,7 +57,8 @@ class OutputFile final : public LineSink {
 
   static constexpr std::size_t BufferSize = 64 * 1024;  // handed to the file when this full
 
-  std::FILE* file_ = nullptr;
+  OutputTarget target_;  // the open file, and the temporary name it has
+  std::string name_;
   bool failed_ = false;
   int error_number_ = 0;
   // Converted text not yet handed to the file: `used_` bytes of a block of `capacity_`.

@@ -45,6 +45,7 @@ class RelocationFile {
   // Writes the closing line and then the execute offset into the first line.
   void complete(std::uint32_t program_bytes, std::uint32_t execute_offset);
   bool close() { return file_.close(); }
+  void discard() { file_.discard(); }
   int error_number() const { return file_.error_number(); }
 
  private:

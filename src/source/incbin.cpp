@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/file_identity.h"
 #include "source/include.h"
 #include "source/search_path.h"
 #include "symbols/symbol_table.h"
@@ -209,6 +210,9 @@ Error include_data_file(const std::string& name, const IncbinRequest& request,
     return IllegalBinaryFileFormat;
   }
   result.opened = true;
+  // Read in one or two large pieces: a stream buffer would only copy them, and taking
+  // memory for it could fail without a word.
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
   return bitmap ? read_bitmap_file(file.get(), request, result)
                 : read_plain_file(file.get(), request, result);
 }
@@ -219,6 +223,13 @@ Error incbin_directive(StatementContext& context, Statement& statement) {
   const IncbinRequest request{context.current_pass, context.pass.bytes_left()};
   IncbinResult result;
   FoundFile found = find_file(name, context.sources.line_file_name(), context.search_dirs);
+  // One of the run's own outputs is refused like a file that cannot be opened: it is
+  // being replaced.
+  if (found.found && names_one_of(context.outputs, found.path)) {
+    statement.console_message = InvalidBinaryFileName;
+    statement.file_failure = {std::move(found.path), OutputOfTheRun};
+    return IllegalBinaryFileFormat;
+  }
   const Error e = include_data_file(found.path, request, result);
   if (result.opened) {
     record_dependency(context.sources, found.path);

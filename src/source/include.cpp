@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/file_identity.h"
 #include "source/line_reader.h"
 #include "source/search_path.h"
 
@@ -38,6 +39,11 @@ Error include_directive(StatementContext& context, Statement& statement) {
   FoundFile found = find_file(name, sources.line_file_name(), context.search_dirs);
   if (!found.found) {
     statement.file_failure = {std::move(found.path), std::move(found.reason)};
+    return InvalidIncludeFileName;
+  }
+  // One of the run's own outputs is refused: it is being replaced.
+  if (names_one_of(context.outputs, found.path)) {
+    statement.file_failure = {std::move(found.path), OutputOfTheRun};
     return InvalidIncludeFileName;
   }
   SourceStack::Nested file;

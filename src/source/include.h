@@ -20,6 +20,10 @@ Error include_directive(StatementContext& context, Statement& statement);
 // InvalidIncludeFileName for an empty pair.
 Error parenthesised_file_name(const Fields& fields, std::string& name);
 
+// The reason given for an #INCLUDE or #INCBIN file that is one of the outputs of the run
+// (and so is being replaced): it is refused like a file that cannot be opened.
+inline constexpr char OutputOfTheRun[] = "Is an output of this run";
+
 // Notes a file that the run has opened, once, in the order first opened; returns its
 // number for SourcePlace::file (its index in sources.dependencies plus 1).
 std::size_t record_dependency(SourceStack& sources, std::string_view name);

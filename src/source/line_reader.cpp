@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -37,13 +38,9 @@ constexpr std::size_t ChunkSize = 64 * 1024;
 // Reads what the stream still holds, for a file whose size is not known ahead; false on
 // a read error (a directory, for one).
 bool read_rest(std::FILE* file, SourceBytes& bytes) {
-  try {
-    std::array<char, ChunkSize> chunk;
-    for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file)) != 0;) {
-      bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
-    }
-  } catch (const std::bad_alloc&) {
-    return false;
+  std::array<char, ChunkSize> chunk;
+  for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file)) != 0;) {
+    bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
   }
   return std::ferror(file) == 0;
 }
@@ -62,11 +59,7 @@ void advise_huge_pages(char* data, std::size_t size) {
 // while it is read (another program writing it): the bytes actually read are kept, and
 // anything beyond `size` is read on in chunks.
 bool read_sized(int descriptor, std::size_t size, SourceBytes& bytes) {
-  try {
-    bytes.resize(size);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  bytes.resize(size);
   advise_huge_pages(bytes.data(), size);
   std::size_t got = 0;
   while (got < size) {
@@ -88,11 +81,7 @@ bool read_sized(int descriptor, std::size_t size, SourceBytes& bytes) {
       return false;
     }
     if (n == 0) return true;
-    try {
-      bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
+    bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
   }
 }
 #endif
@@ -100,9 +89,14 @@ bool read_sized(int descriptor, std::size_t size, SourceBytes& bytes) {
 }  // namespace
 
 bool load_source(const std::string& path, SourceText& out, int* error_number) {
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::unique_ptr<std::FILE, Closer> opened(std::fopen(path.c_str(), "rb"));
+  std::FILE* const file = opened.get();
   if (file == nullptr) {
+    if (errno == ENOMEM) throw std::bad_alloc();
     if (error_number != nullptr) *error_number = errno != 0 ? errno : ENOENT;
     return false;
   }
@@ -121,9 +115,9 @@ bool load_source(const std::string& path, SourceText& out, int* error_number) {
 #else
   loaded = read_rest(file, bytes);
 #endif
-  // A read that fails leaves its reason; running out of memory leaves none.
-  if (!loaded && error_number != nullptr) *error_number = errno != 0 ? errno : ENOMEM;
-  std::fclose(file);
+  // A read that fails leaves its reason.
+  if (!loaded && error_number != nullptr) *error_number = errno != 0 ? errno : EIO;
+  opened.reset();
   if (loaded) {
     out.bytes = std::move(bytes);
     out.cursor = 0;

@@ -46,7 +46,8 @@ struct SourceText {
 };
 
 // Reads the whole file; false when it cannot be opened or read, with the errno value of
-// the failing step in *error_number when one is given.
+// the failing step in *error_number when one is given. Throws std::bad_alloc when there
+// is no memory for it.
 bool load_source(const std::string& path, SourceText& out, int* error_number = nullptr);
 
 // One physical line: at most 256 characters. A line without CR (other than right before

@@ -16,7 +16,7 @@ constexpr std::uint32_t MaxExpandedLines = 1'000'000;
 
 bool is_reserved_name(MacroTable& macros, const std::string& upper) {
   return lookup_pseudo_op(upper) != KindInstruction || lookup_conditional(upper) != CondNone ||
-         upper == "#MACRO" || upper == "#ENDM" || macros.is_mnemonic(upper);
+         upper == MacroDirective || upper == EndMacroDirective || macros.is_mnemonic(upper);
 }
 
 // Operand field k without the "," that separates it from the one before.
@@ -68,12 +68,12 @@ Error macro_body_line(StatementContext& context, Statement& statement, std::stri
     const Fields& f = statement.fields;
     std::string& upper = statement.upper_mnemonic;
     copy_upper(upper, f.mnemonic_text);
-    if (upper == "#ENDM") {
+    if (upper == EndMacroDirective) {
       pass.defining_macro = false;
       pass.macro_body = nullptr;
       return f.has_label || f.operand_count != 0 ? IllegalOperand : Ok;
     }
-    if (upper == "#MACRO") return IllegalMacroEndm;  // definitions do not nest
+    if (upper == MacroDirective) return IllegalMacroEndm;  // definitions do not nest
   }
   statement.listed_as_written = true;
   if (pass.macro_body != nullptr) pass.macro_body->body.emplace_back(text);

@@ -124,14 +124,13 @@ struct SourceStack {
     const Macro* macro;
   };
   std::vector<Use> expansion_chain() const;
-  // Counts one statement of the current source: a file's next line. An expansion's lines
-  // are not counted; pop() counts the line that used the macro.
-  void advance_line_count() {
-    if (nested.empty()) {
-      ++main_line_count;
-    } else if (!nested.back().expansion) {
-      ++nested.back().line_count;
-    }
+  // Counts one statement of the current source and returns the index of its next line.
+  // An expansion's lines are not counted (they all show the using line's number); pop()
+  // counts the line that used the macro.
+  int advance_line_count() {
+    if (nested.empty()) return ++main_line_count;
+    Nested& top = nested.back();
+    return top.expansion ? top.listed_line - 1 : ++top.line_count;
   }
   // Closes every nested source and clears the counters; the main source stays loaded.
   void reset() {

@@ -7,6 +7,7 @@
 #include "source/conditional.h"
 #include "source/directives.h"
 #include "source/line_reader.h"
+#include "source/macro.h"
 
 namespace hdas {
 namespace {
@@ -156,6 +157,8 @@ void Statement::clear(std::uint32_t location_counter) {
               bytes.begin() + std::min<std::size_t>(byte_count, bytes.size()), std::uint8_t{0});
   }
   kc_reinterpreted = 0;
+  in_expansion = false;
+  listed_as_written = false;
   specific_index = 0;
   jr_sign = 0;
   byte_count = 0;
@@ -178,14 +181,21 @@ std::string_view Statement::label_in_line() const {
 
 Error process_statement(StatementContext& context, Statement& statement) {
   statement.clear(context.pass.location_counter);
+  SourceStack& sources = context.sources;
+  PassState& pass = context.pass;
+  if (const Error e = close_finished_expansions(context); e != Ok) return e;
 
   LineBuffer& line = statement.line;
-  context.sources.note_line();
-  SourceText& file = context.sources.current();
+  sources.note_line();
+  statement.in_expansion = sources.line_in_expansion;
+  SourceText& file = sources.current();
   const ReadResult read = read_source_line(file, line);
-  if (read == EndOfFile && context.sources.include_depth() > 0) {
+  // Only a file ends this way: an expansion's lines all end with LF, and it is closed
+  // above once they are read.
+  if (read == EndOfFile && !sources.nested.empty()) {
     if (line.text().empty()) {
-      context.sources.includes.pop_back();
+      if (pass.defining_macro) return IllegalMacroEndm;  // the file ends inside a definition
+      sources.pop();
       return Ok;
     }
     // An included file's last line is assembled even without a line end; the file then
@@ -194,8 +204,12 @@ Error process_statement(StatementContext& context, Statement& statement) {
   }
   if (read == LineOverflow) return LineTooLong;
   const std::string_view text = line.text();
+  if (pass.defining_macro) {
+    if (text.empty() && read == EndOfFile) return IllegalMacroEndm;
+    return macro_body_line(context, statement, text);
+  }
   if (text.empty()) return static_cast<Error>(read);
-  if (context.pass.skip_state != 0 && inert_skipped_line(text, context.current_pass)) return Ok;
+  if (pass.skip_state != 0 && inert_skipped_line(text, context.current_pass)) return Ok;
 
   if (const Error e = split_fields(text, statement.fields); e != Ok) return e;
   Fields& f = statement.fields;
@@ -210,7 +224,15 @@ Error process_statement(StatementContext& context, Statement& statement) {
     const std::uint16_t conditional = lookup_conditional(upper);
     if (conditional != CondNone) return conditional_directive(context, statement, conditional);
   }
-  if (context.pass.skip_state != 0) return Ok;
+  if (pass.skip_state != 0) {
+    // A definition in a skipped block is skipped with it; its #IF lines are not evaluated.
+    if (upper == MacroDirective) pass.skipping_macro = true;
+    if (upper == EndMacroDirective) pass.skipping_macro = false;
+    return Ok;
+  }
+  // The label of a #MACRO line is the macro's name, no symbol.
+  if (upper == MacroDirective) return macro_definition(context, statement);
+  if (upper == EndMacroDirective) return IllegalMacroEndm;  // no definition is open
 
   const bool is_equ = upper == "EQU";
   if (f.has_label) {
@@ -230,6 +252,7 @@ Error process_statement(StatementContext& context, Statement& statement) {
 
   statement.kind = lookup_pseudo_op(upper);
   if (statement.kind != KindInstruction) return run_directive(context, statement);
+  if (const Macro* macro = context.macros.find(upper)) return use_macro(context, statement, *macro);
   return instruction(context, statement);
 }
 

@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "source/field_splitter.h"
 #include "source/line_reader.h"
+#include "source/macro_table.h"
 #include "source/pass_state.h"
 #include "source/set_symbol.h"
 #include "source/source_stack.h"
@@ -34,6 +35,8 @@ enum StatementKind : std::uint16_t {
   KindAi = 12,
   KindKc = 13,
   KindEu = 14,
+  // A macro's definition, its body lines and its uses: no bytes of their own.
+  KindMacro = 15,
   KindInstruction = 128,
 };
 
@@ -56,6 +59,12 @@ inline constexpr DirectiveRow ConditionalDirectiveTable[] = {
     {"#ELSE", CondElse},
     {"#ENDIF", CondEndif},
 };
+
+// The macro directives, which no table above holds: the first and the last line of a
+// definition.
+inline constexpr std::string_view MacroDirective = "#MACRO";
+inline constexpr std::string_view EndMacroDirective = "#ENDM";
+inline constexpr std::string_view MacroDirectives[] = {MacroDirective, EndMacroDirective};
 
 // The code of the row whose name equals the upper-cased name, or 128.
 std::uint16_t lookup_pseudo_op(std::string_view upper_name);
@@ -81,6 +90,10 @@ struct Statement {
   // needs to empty only that much.
   std::array<std::uint8_t, 256> bytes{};
   std::uint16_t kc_reinterpreted = 0;
+  // The line comes from the expansion of a macro (listed with "+" after its number), or
+  // is a line of a macro's body, listed as written.
+  bool in_expansion = false;
+  bool listed_as_written = false;
   std::uint16_t specific_index = 0;
   std::uint16_t jr_sign = 0;
   std::array<std::uint16_t, 5> operand_class{};  // operands 1..4
@@ -119,6 +132,10 @@ struct StatementContext {
   // command-line name stood in its place): only then has pass 2 any EQU label to look up
   // and define. It outlives the reset of the pass state between the passes.
   bool equ_deferred = false;
+  // The files this run writes: #INCLUDE and #INCBIN refuse to read any of them.
+  std::span<const std::string> outputs = {};
+  // The macros defined in pass 1; pass 2 uses them as they are.
+  MacroTable macros{};
 };
 
 // Reads, splits and handles the next source line. Ok (also for empty, comment-only and

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "bitmap_builder.h"
@@ -99,6 +100,81 @@ TEST(Assembler, SourceReachedThroughAnOutputName) {
     EXPECT_EQ(run.files.size(), 2u) << name;  // the source and its other name
     EXPECT_EQ(run.files.at(name), " ORG 0\n DB 1\n");
   }
+}
+
+// An #INCLUDE or #INCBIN of a file that the run writes is refused like a file that cannot
+// be opened, whether it names the output as the run does or in another way.
+TEST(Assembler, InputThatIsAnOutputOfTheRun) {
+  const std::string dir = testing_support::test_directory().string() + "/";
+  const auto line = [&](const char* directive, const std::string& name) {
+    return " ORG 0\n DB 1\n " + std::string(directive) + " (" + dir + name + ")\n";
+  };
+  const auto link_to = [](const char* output, const char* name) {
+    return [=](const fs::path& d) {
+      std::ofstream(d / output) << "X: EQU 1\n";
+      fs::create_symlink(d / output, d / name);
+    };
+  };
+  const auto old_file = [](const char* output) {
+    return [=](const fs::path& d) { std::ofstream(d / output) << "X: EQU 1\n"; };
+  };
+  const std::string include_refused = "LINE:3 ERROR CODE:024 Invalid Include File Name\n";
+  struct Case {
+    std::string source;
+    bool Options::*option;
+    std::function<void(const fs::path&)> prepare;
+    int status;
+    std::string console_end;
+  } cases[] = {
+      {line("#INCLUDE", "t.lst"), nullptr, old_file("t.lst"), 24, include_refused},
+      {line("#INCLUDE", "t.bas"), nullptr, old_file("t.bas"), 24, include_refused},
+      {line("#INCLUDE", "other.inc"), &Options::symbol_file, link_to("t.sym", "other.inc"), 24,
+       include_refused},
+      {line("#INCLUDE", "./t.d"), &Options::dependency_file, old_file("t.d"), 24, include_refused},
+      {line("#INCBIN", "t.roc"), &Options::relocation, old_file("t.roc"), 27,
+       "LINE:3 ERROR CODE:027 Illegal Binary File Format\n"},
+      {line("#INCBIN", "image"), &Options::raw_image, link_to("t.bin", "image"), 27,
+       "LINE:3 ERROR CODE:027 Illegal Binary File Format\n"},
+      {line("#INCBIN", "t.hex"), &Options::intel_hex, old_file("t.hex"), 27,
+       "LINE:3 ERROR CODE:027 Illegal Binary File Format\n"},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    if (c.option != nullptr) options.*c.option = true;
+    const RunResult run = assemble(c.source, options, {}, c.prepare);
+    EXPECT_EQ(run.status, c.status) << c.source;
+    EXPECT_TRUE(ends_with(run.console, c.console_end)) << run.console;
+    if (c.status == 27) {
+      EXPECT_NE(run.console.find("Invalid Binary File Name.\n"), std::string::npos);
+    }
+  }
+  // Without the option the file is no output of the run, and is read.
+  EXPECT_EQ(assemble(line("#INCLUDE", "t.sym"), {}, {}, old_file("t.sym")).status, 0);
+}
+
+// Outputs are replaced whole: an existing file keeps its mode, a name that is a link is
+// written through (the link stays), and no other file is left.
+TEST(Assembler, ReplacedOutputsKeepTheirModeAndLinks) {
+  const fs::path dir = testing_support::test_directory();
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "t.asm") << " ORG 0\n DB 1\n";
+  std::ofstream(dir / "t.lst") << "old";
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(dir / "t.lst", mode);
+  std::ofstream(dir / "object.txt") << "old";
+  fs::create_symlink("object.txt", dir / "t.bas");
+  Options options;
+  options.source_name = (dir / "t.asm").string();
+  std::FILE* console = std::tmpfile();
+  EXPECT_EQ(assemble_file(options, {}, console), 0);
+  std::fclose(console);
+  EXPECT_EQ(fs::status(dir / "t.lst").permissions(), mode);
+  EXPECT_TRUE(testing_support::read_file(dir / "t.lst").starts_with("HD61700 ASSEMBLER"));
+  EXPECT_TRUE(fs::is_symlink(dir / "t.bas"));
+  EXPECT_TRUE(testing_support::read_file(dir / "object.txt").starts_with("999 DATA T.BIN"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+  fs::remove_all(dir);
 }
 
 TEST(Assembler, SymbolFileLeavesOutNamesItCannotBeReadBackWith) {

@@ -3,6 +3,7 @@
 // on an error leaves no object file. And the same input always gives the same outputs.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,23 @@ TEST(BadInput, SourceThatCannotBeRead) {
   std::FILE* console = std::tmpfile();
   EXPECT_EQ(assemble_file(options, {}, console), 1);
   std::fclose(console);
+
+  // Devices and a pipe are refused before they are opened: /dev/zero would fill memory,
+  // a pipe without a writer would wait forever, /dev/null would give /dev/null.lst.
+  const fs::path pipe = testing_support::test_directory() / "pipe.asm";
+  fs::create_directories(pipe.parent_path());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& name :
+       {std::string("/dev/zero"), std::string("/dev/null"), pipe.string()}) {
+    options.source_name = name;
+    console = std::tmpfile();
+    EXPECT_EQ(assemble_file(options, {}, console), 1) << name;
+    std::rewind(console);
+    char text[64] = {};
+    EXPECT_EQ(std::string(text, std::fread(text, 1, sizeof text, console)), refused) << name;
+    std::fclose(console);
+  }
+  fs::remove_all(pipe.parent_path());
 }
 
 // Include and binary files that are directories or cannot be read (a link to a file

@@ -122,6 +122,9 @@ constexpr DirectiveExample DirectiveExamples[] = {
     {"#IF", "#IF SIZE>8", "", "assembles the lines up to #ELSE or #ENDIF when the value is not 0"},
     {"#ELSE", "#ELSE", "", "the other branch of #IF"},
     {"#ENDIF", "#ENDIF", "", "ends the #IF block"},
+    {"#MACRO", "SAVE: #MACRO R", "",
+     "begins the definition of the macro SAVE with the parameter R (`\\R` in its body)"},
+    {"#ENDM", "#ENDM", "", "ends the macro definition"},
 };
 
 const DirectiveExample& directive_example(std::string_view name) {
@@ -228,6 +231,7 @@ void directives_section(std::string& out) {
   };
   for (const DirectiveRow& row : PseudoOpTable) add(row.name);
   for (const DirectiveRow& row : ConditionalDirectiveTable) add(row.name);
+  for (const std::string_view name : MacroDirectives) add(name);
   out += "\n";
 }
 

@@ -28,6 +28,7 @@ Vocabulary collect_vocabulary(const InstructionForms& forms) {
     }
   }
   for (const DirectiveRow& row : ConditionalDirectiveTable) add(v.preprocessor, row.name);
+  for (const std::string_view name : MacroDirectives) add(v.preprocessor, name);
   for (const NamedCode& row : SpecialRegisterTable) {
     if (!row.name.starts_with('#')) add(v.special_registers, row.name);
   }

@@ -1,0 +1,3 @@
+ ORG &H7000
+#INCLUDE (.SILENT)
+ DB 1

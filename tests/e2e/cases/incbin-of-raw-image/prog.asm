@@ -1,0 +1,2 @@
+ ORG &H7000
+DATA: #INCBIN (./prog.bin)
