@@ -1,0 +1,8 @@
+ #INCLUDE (defs.inc)
+ ORG &H7000
+OUTER: #MACRO
+ NOP
+ SAVE $1
+#ENDM
+ NOP
+ OUTER
