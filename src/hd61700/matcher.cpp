@@ -127,4 +127,27 @@ Error match_template(const MatchRequest& request, const std::array<std::uint16_t
   return IllegalOperand;
 }
 
+bool is_mnemonic_name(std::string_view upper_name) {
+  for (const Dialect dialect : {Dialect::AI, Dialect::EU}) {
+    // The rewrites look at operand 1's text (JPW), its class (BUP, BDN with a value),
+    // whether a third operand is there (LDM, STM) and a count in parentheses.
+    for (int shape = 0; shape < 16; ++shape) {
+      MatchRequest request;
+      request.mnemonic = upper_name;
+      request.dialect = dialect;
+      request.has_operand1 = (shape & 1) != 0;
+      request.operand1_text = request.has_operand1 ? "$0" : "";
+      request.classes[0] = (shape & 2) != 0 ? operand_class::Count : 0;
+      request.has_operand3 = (shape & 4) != 0;
+      request.paren_split = (shape & 8) != 0;
+      MnemonicKey key;
+      bool kc_reinterpreted = false;
+      if (rewrite_kc_form(request, key, kc_reinterpreted) != Ok) continue;
+      if (dialect == Dialect::EU && rewrite_eu_form(request, key) != Ok) continue;
+      if (!rows_named(key.view()).empty()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace hdas

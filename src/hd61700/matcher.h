@@ -44,4 +44,9 @@ inline constexpr EuRenamedPrefix EuRenamedPrefixes[] = {
     {"PRA", "PSR", false}, {"GRA", "GSR", false},
 };
 
+// Whether some line with this upper-cased mnemonic reaches rows of the table in some
+// dialect, with any of the operand shapes that the rewrites above look at: the name is
+// then taken by the instruction set (a macro may not have it).
+bool is_mnemonic_name(std::string_view upper_name);
+
 }  // namespace hdas

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "hd61700/matcher.h"
 #include "source/macro_table.h"
 
 namespace hdas {
@@ -14,9 +15,10 @@ namespace {
 // itself without end, as is a use when this many expansions are open already.
 constexpr std::uint32_t MaxExpandedLines = 1'000'000;
 
-bool is_reserved_name(MacroTable& macros, const std::string& upper) {
+// The names of the directives and the mnemonics of every dialect.
+bool is_reserved_name(const std::string& upper) {
   return lookup_pseudo_op(upper) != KindInstruction || lookup_conditional(upper) != CondNone ||
-         upper == MacroDirective || upper == EndMacroDirective || macros.is_mnemonic(upper);
+         upper == MacroDirective || upper == EndMacroDirective || is_mnemonic_name(upper);
 }
 
 // Operand field k without the "," that separates it from the one before.
@@ -40,7 +42,7 @@ Error macro_definition(StatementContext& context, Statement& statement) {
   if (const Error e = check_symbol_name(f.label_text); e != Ok) return e;
   std::string upper;
   copy_upper(upper, f.label_text);
-  if (context.macros.find(upper) != nullptr || is_reserved_name(context.macros, upper)) {
+  if (context.macros.find(upper) != nullptr || is_reserved_name(upper)) {
     return MacroAlreadyDefined;
   }
   Macro macro;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "hd61700/forms.h"
 #include "symbols/symbol_table.h"
 
 namespace hdas {
@@ -13,19 +12,6 @@ const Macro* MacroTable::find(std::string_view upper_name) const {
   if (macros_.empty()) return nullptr;
   const auto found = macros_.find(std::string(upper_name));
   return found == macros_.end() ? nullptr : &found->second;
-}
-
-bool MacroTable::is_mnemonic(std::string_view upper_name) {
-  // No mnemonic has more than five characters.
-  if (upper_name.empty() || upper_name.size() > 5) return false;
-  if (mnemonics_.empty()) {
-    const InstructionForms forms;
-    for (const Dialect dialect : Dialects) {
-      for (const std::string& name : forms.mnemonics(dialect)) mnemonics_.push_back(name);
-    }
-    std::sort(mnemonics_.begin(), mnemonics_.end());
-  }
-  return std::binary_search(mnemonics_.begin(), mnemonics_.end(), upper_name);
 }
 
 Macro& MacroTable::define(std::string upper_name, Macro macro) {

@@ -35,8 +35,6 @@ class MacroTable {
   bool empty() const { return macros_.empty(); }
   // The macro named `upper_name`, or null.
   const Macro* find(std::string_view upper_name) const;
-  // Whether an upper-cased name is a mnemonic of any dialect, which no macro may take.
-  bool is_mnemonic(std::string_view upper_name);
   // Adds a macro whose name is not taken (the caller has checked); returns it for its
   // body to be filled.
   Macro& define(std::string upper_name, Macro macro);
@@ -44,7 +42,6 @@ class MacroTable {
 
  private:
   std::unordered_map<std::string, Macro> macros_;
-  std::vector<std::string> mnemonics_;  // of every dialect, sorted; read when first asked
 };
 
 // Checks a definition's parameter list: each a valid name, none twice, at most 16.

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hd61700/forms.h"
+#include "hd61700/matcher.h"
 #include "run_source.h"
 #include "source/macro_table.h"
 
@@ -44,6 +46,19 @@ TEST(MacroExpansion, ParameterNames) {
   EXPECT_EQ(check_macro_parameters(sixteen), Ok);
   sixteen.push_back("P16");
   EXPECT_EQ(check_macro_parameters(sixteen), IllegalMacroParameter);
+}
+
+// No macro may take a name that some dialect reads as a mnemonic.
+TEST(MacroNames, EveryMnemonicOfEveryDialectIsTaken) {
+  const InstructionForms forms;
+  for (const Dialect dialect : Dialects) {
+    for (const std::string& name : forms.mnemonics(dialect)) {
+      EXPECT_TRUE(is_mnemonic_name(name)) << name << " in " << dialect_name(dialect);
+    }
+  }
+  for (const std::string_view name : {"PUSH2", "SAVE", "LDX", "A", "", "LDWX", "LDWWW"}) {
+    EXPECT_FALSE(is_mnemonic_name(name)) << name;
+  }
 }
 
 // The object text of a run, which must have succeeded.
