@@ -1,0 +1,66 @@
+#include "disassembler/source_writer.h"
+
+#include <algorithm>
+
+namespace hdas::dis {
+namespace {
+
+constexpr std::size_t MnemonicWidth = 8;
+constexpr std::size_t Tab = 8;
+
+}  // namespace
+
+SourceText::SourceText(std::size_t longest_label)
+    : label_width_(std::max(Tab, longest_label + 2)) {}
+
+void SourceText::comment_line(std::string_view text) {
+  if (!text.empty()) {
+    code_ += "; ";
+    code_ += text;
+  }
+  code_ += '\n';
+}
+
+void SourceText::line(std::string_view label, std::string_view mnemonic, std::string_view operands,
+                      std::string_view comment) {
+  const std::size_t start = code_.size();
+  const auto pad_to = [&](std::size_t column) {
+    code_.append(std::max(start + column, code_.size() + 1) - code_.size(), ' ');
+  };
+  if (!label.empty()) {
+    code_ += label;
+    code_ += ':';
+  }
+  if (!mnemonic.empty()) {
+    pad_to(label_width_);
+    code_ += mnemonic;
+    if (!operands.empty()) {
+      pad_to(label_width_ + MnemonicWidth);
+      code_ += operands;
+    }
+  }
+  if (!comment.empty()) {
+    pending_.push_back({start, code_.size(), comments_.size(), comment.size()});
+    comments_ += comment;
+    widest_ = std::max(widest_, code_.size() - start);
+  }
+  code_ += '\n';
+}
+
+std::string SourceText::finish() const {
+  const std::size_t column = (widest_ + 2 + Tab - 1) / Tab * Tab;
+  std::string out;
+  out.reserve(code_.size() + comments_.size() + pending_.size() * (column / 2 + 2));
+  std::size_t copied = 0;
+  for (const Comment& c : pending_) {
+    out.append(code_, copied, c.code_end - copied);
+    out.append(c.line_start + column - c.code_end, ' ');
+    out += "; ";
+    out.append(comments_, c.at, c.size);
+    copied = c.code_end;
+  }
+  out.append(code_, copied, std::string::npos);
+  return out;
+}
+
+}  // namespace hdas::dis
