@@ -48,7 +48,7 @@ std::string join_comment(std::string a, const std::string& b) {
 class Writer {
  public:
   Writer(const Program& program, const DisassemblyOptions& options, const Labels& labels,
-         const InstructionTexts& texts)
+         InstructionTexts& texts)
       : program_(program),
         options_(options),
         labels_(labels),
@@ -73,7 +73,7 @@ class Writer {
   const Program& program_;
   const DisassemblyOptions& options_;
   const Labels& labels_;
-  const InstructionTexts& texts_;
+  InstructionTexts& texts_;
   SourceText text_;
   bool level1_ = true;
 };

@@ -53,11 +53,11 @@ bool check_extent(const Program& program, LoadFailure& failure) {
                              "): a program assembled with /w holds whole words");
   }
   if (program.end() > Memory) {
-    const std::uint32_t units = static_cast<std::uint32_t>(
-        program.word_mode ? program.bytes.size() / 2 : program.bytes.size());
-    return fail(failure, std::to_string(units) + (program.word_mode ? " words" : " bytes") +
-                             " from " + hex4(program.origin) + " on pass the end of memory (" +
-                             (program.word_mode ? "word " : "address ") + "&HFFFF)");
+    const std::size_t units = program.word_mode ? program.bytes.size() / 2 : program.bytes.size();
+    const std::string unit = program.word_mode ? " words at word " : " bytes at ";
+    return fail(failure, std::to_string(units) + unit + hex4(program.origin) + " run past " +
+                             (program.word_mode ? "word" : "address") +
+                             " &HFFFF, the end of memory");
   }
   return true;
 }
@@ -96,7 +96,17 @@ bool load_program(std::string_view content, const LoadOptions& options, Program&
   ReadProgram read;
   ReadFailure read_failure;
   if (!read_program_text(content, options.word_mode, read, read_failure)) {
+    // The reader's own hint names no option; --word is the one here.
+    constexpr std::string_view WordHint = " (assembled with /w? then read it in word mode)";
     std::string message = read_failure.message;
+    if (message.ends_with(WordHint)) {
+      message.resize(message.size() - WordHint.size());
+      ReadProgram as_words;
+      ReadFailure ignored;
+      if (read_program_text(content, true, as_words, ignored)) {
+        message += " (assembled with /w? then give --word)";
+      }
+    }
     if (looks_binary(content)) message += " (a raw image? then give --raw)";
     return fail(failure, message, read_failure.line);
   }

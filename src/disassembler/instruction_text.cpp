@@ -1,5 +1,8 @@
 #include "disassembler/instruction_text.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "disassembler/layout_reader.h"
 #include "hd61700/instruction_set.h"
 #include "hd61700/templates.h"
@@ -101,6 +104,21 @@ std::string InstructionTexts::mnemonic(std::uint16_t row) const {
   const auto listed = forms_.spellings(row, dialect_);
   if (listed.empty()) return std::string(TemplateTable[row].name_view());
   return listed[spelling_order(row, 0)].mnemonic;
+}
+
+const std::string& InstructionTexts::opcode_mnemonics(std::uint8_t opcode) {
+  std::string& names = opcode_mnemonics_[opcode];
+  if (!names.empty()) return names;
+  const RowRange rows = rows_with_opcode(opcode);
+  std::vector<std::string> seen;
+  for (std::uint16_t r = rows.first; r < rows.first + rows.count; ++r) {
+    std::string name = mnemonic(r);
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+    if (!names.empty()) names += '/';
+    names += name;
+    seen.push_back(std::move(name));
+  }
+  return names;
 }
 
 }  // namespace hdas::dis

@@ -4,6 +4,7 @@
 // the LEVEL under which the assembler picks exactly that row for it, checked with
 // select_row (what statement processing would pick for the text).
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ class InstructionTexts {
   std::string plain_text(const Decoded& decoded) const;
   // The mnemonic the dialect writes the row with.
   std::string mnemonic(std::uint16_t row) const;
+  // The distinct mnemonics of an opcode's rows: "PPO/PFL".
+  const std::string& opcode_mnemonics(std::uint8_t opcode);
 
  private:
   // The spellings in the order they are tried: the KC dialect writes its own forms
@@ -50,6 +53,7 @@ class InstructionTexts {
   // values, only on which register numbers are $0, $30, $31 or out of range (every other
   // operand classifies the same whatever its value).
   std::unordered_map<std::uint64_t, bool> selected_;
+  std::array<std::string, 256> opcode_mnemonics_;  // filled when first asked for
 };
 
 }  // namespace hdas::dis

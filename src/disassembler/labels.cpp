@@ -69,7 +69,11 @@ Labels::Labels(const Program& program, std::span<const Unit> units, const LabelO
       continue;
     }
     if (taken.count(s.name) != 0 || symbol_at.count(s.value) != 0) continue;
-    if (inside(s.value) && !is_target(s.value)) continue;
+    if (inside(s.value) && !is_target(s.value)) {
+      notes_.push_back("'" + s.name + "' (line " + std::to_string(s.line) + ") stands inside an " +
+                       "instruction, where no label can stand, so it is left out");
+      continue;
+    }
     symbol_at[s.value] = s.name;
     taken.insert(s.name);
   }

@@ -17,19 +17,6 @@ std::string byte_list(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-// The distinct mnemonics of an opcode's rows in the dialect: "PPO/PFL".
-std::string opcode_mnemonics(std::uint8_t opcode, const InstructionTexts& texts) {
-  std::vector<std::string> names;
-  const RowRange rows = rows_with_opcode(opcode);
-  for (std::uint16_t r = rows.first; r < rows.first + rows.count; ++r) {
-    std::string name = texts.mnemonic(r);
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-  }
-  std::string out;
-  for (const std::string& n : names) out += (out.empty() ? "" : "/") + n;
-  return out;
-}
-
 // The longest instruction of an opcode, in the image.
 std::size_t longest(std::uint8_t opcode, bool word_mode) {
   std::size_t out = 1;
@@ -87,8 +74,7 @@ std::vector<Unit> split_into_units(const Program& program, std::span<const Addre
   return units;
 }
 
-std::string undecoded_note(const Unit& unit, const Program& program,
-                           const InstructionTexts& texts) {
+std::string undecoded_note(const Unit& unit, const Program& program, InstructionTexts& texts) {
   const Decoded& d = unit.decoded;
   const std::span<const std::uint8_t> rest =
       std::span(program.bytes)
@@ -121,7 +107,7 @@ std::string undecoded_note(const Unit& unit, const Program& program,
            "h, which no jump target gives";
   }
   const std::size_t shown = std::min(rest.size(), longest(opcode, program.word_mode));
-  return byte_list(rest.first(shown)) + ": no form of " + opcode_mnemonics(opcode, texts);
+  return byte_list(rest.first(shown)) + ": no form of " + texts.opcode_mnemonics(opcode);
 }
 
 }  // namespace hdas::dis

@@ -42,6 +42,6 @@ std::vector<Unit> split_into_units(const Program& program, std::span<const Addre
                                    InstructionTexts& texts);
 
 // Why the bytes of an Undecoded unit are no instruction, and what they would be.
-std::string undecoded_note(const Unit& unit, const Program& program, const InstructionTexts& texts);
+std::string undecoded_note(const Unit& unit, const Program& program, InstructionTexts& texts);
 
 }  // namespace hdas::dis

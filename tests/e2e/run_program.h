@@ -23,8 +23,9 @@ inline std::string read_file(const std::filesystem::path& path) {
 
 // Runs the program in `dir` with `args`; returns the exit status and fills `output` with
 // what it wrote to standard output and `errors` with what it wrote to standard error.
-inline int run_program(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                       std::string& output, std::string& errors) {
+inline int run_program(const std::string& program_path, const std::filesystem::path& dir,
+                       const std::vector<std::string>& args, std::string& output,
+                       std::string& errors) {
   const std::filesystem::path stdout_path =
       dir.parent_path() / (dir.filename().string() + ".stdout");
   const std::filesystem::path stderr_path =
@@ -38,7 +39,7 @@ inline int run_program(const std::filesystem::path& dir, const std::vector<std::
       _exit(125);
     }
     std::vector<char*> argv;
-    std::string program = HDAS_PROGRAM;
+    std::string program = program_path;
     argv.push_back(program.data());
     std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());
@@ -53,6 +54,12 @@ inline int run_program(const std::filesystem::path& dir, const std::vector<std::
   std::filesystem::remove(stdout_path);
   std::filesystem::remove(stderr_path);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The program under test, HDAS_PROGRAM.
+inline int run_program(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                       std::string& output, std::string& errors) {
+  return run_program(HDAS_PROGRAM, dir, args, output, errors);
 }
 
 }  // namespace e2e
