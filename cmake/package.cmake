@@ -1,5 +1,5 @@
 # The Debian package: `cpack -G DEB` in a build tree gives hd61700-as_VERSION_ARCH.deb
-# with the program, its manual page and the README.
+# with the assembler and the disassembler, their manual pages and the README.
 set(HDAS_PACKAGE_MAINTAINER "hd61700-as developers <hd61700-as@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 
@@ -23,7 +23,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "with labels, expressions, conditional assembly, include files and binary\n"
   "and bitmap inclusion, and writes a listing with a symbol map and the\n"
   "program as BASIC DATA lines, hex records, a DATA layout in 6-byte groups\n"
-  "or a Pascal inline block, optionally with a relocation table.")
+  "or a Pascal inline block, optionally with a relocation table.\n"
+  "hd61700-dis turns such a program back into source that assembles to the\n"
+  "same bytes.")
 # The libraries the program links against become Depends when dpkg-shlibdeps (and the
 # file utility, which CPack uses to find the binaries) are there.
 find_program(HDAS_DPKG_SHLIBDEPS dpkg-shlibdeps)

@@ -75,9 +75,11 @@ Decoded decode(std::span<const std::uint8_t> bytes, std::uint16_t address, bool 
     const InsnTemplate& row = TemplateTable[r];
     const std::uint32_t length = image_length(row.length, word_mode);
     if (length > bytes.size()) {
-      // Named by the first longer row that the bytes there are would begin.
-      if (!cut_off) out.row = r;
-      cut_off = true;
+      // Cut off where a longer row could begin with the bytes there are; named by the first.
+      if (bytes.size() < 2 || second_byte_fits(row, bytes[1])) {
+        if (!cut_off) out.row = r;
+        cut_off = true;
+      }
       continue;
     }
     if (!second_byte_fits(row, window[1])) continue;

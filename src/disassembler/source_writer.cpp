@@ -7,6 +7,15 @@ namespace {
 
 constexpr std::size_t MnemonicWidth = 8;
 constexpr std::size_t Tab = 8;
+constexpr std::size_t MaxLine = 255;  // characters before the line end
+
+// A comment's text with every control character as "?".
+void append_comment(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    out += b < 0x20 || b == 0x7F ? '?' : c;
+  }
+}
 
 }  // namespace
 
@@ -14,11 +23,15 @@ SourceText::SourceText(std::size_t longest_label)
     : label_width_(std::max(Tab, longest_label + 2)) {}
 
 void SourceText::comment_line(std::string_view text) {
-  if (!text.empty()) {
-    code_ += "; ";
-    code_ += text;
-  }
-  code_ += '\n';
+  do {
+    const std::string_view piece = text.substr(0, MaxLine - 2);
+    if (!piece.empty()) {
+      code_ += "; ";
+      append_comment(code_, piece);
+    }
+    code_ += '\n';
+    text.remove_prefix(piece.size());
+  } while (!text.empty());
 }
 
 void SourceText::line(std::string_view label, std::string_view mnemonic, std::string_view operands,
@@ -41,7 +54,7 @@ void SourceText::line(std::string_view label, std::string_view mnemonic, std::st
   }
   if (!comment.empty()) {
     pending_.push_back({start, code_.size(), comments_.size(), comment.size()});
-    comments_ += comment;
+    append_comment(comments_, comment);
     widest_ = std::max(widest_, code_.size() - start);
   }
   code_ += '\n';
@@ -54,9 +67,13 @@ std::string SourceText::finish() const {
   std::size_t copied = 0;
   for (const Comment& c : pending_) {
     out.append(code_, copied, c.code_end - copied);
-    out.append(c.line_start + column - c.code_end, ' ');
+    const std::size_t code = c.code_end - c.line_start;
+    // At the column; where the line would grow too long, after one blank and cut short.
+    std::size_t at = std::max(column, code + 1);
+    if (at + 2 + c.size > MaxLine) at = code + 1;
+    out.append(c.line_start + at - c.code_end, ' ');
     out += "; ";
-    out.append(comments_, c.at, c.size);
+    out.append(comments_, c.at, std::min(c.size, MaxLine - std::min(MaxLine, at + 2)));
     copied = c.code_end;
   }
   out.append(code_, copied, std::string::npos);

@@ -72,8 +72,8 @@ std::string start_of(const std::string& bas) {
 }
 
 void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.example << " " << (c.format.empty() ? "(.bas)" : c.format)
-       << (c.word_mode ? " /w" : "") << " " << c.dialect;
+  *out << c.example << " " << (c.format.empty() ? "(.bas)" : c.format) << (c.word_mode ? " /w" : "")
+       << " " << c.dialect;
 }
 
 class ExampleRoundTrip : public testing::TestWithParam<Case> {};
