@@ -43,14 +43,6 @@ Fit encodes_back(std::uint16_t row, const ReadOperands& read,
   return Fit::Differs;
 }
 
-// The jump operand of a row: the position of its Jump class.
-std::size_t jump_operand(const InsnTemplate& row) {
-  for (std::size_t k = 0; k < 4; ++k) {
-    if (row.operands[k] == operand_class::Jump) return k;
-  }
-  return 0;
-}
-
 bool is_jr(const InsnTemplate& row) {
   return row.encoding == 18 || row.encoding == 19;
 }

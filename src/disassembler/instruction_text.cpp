@@ -25,13 +25,6 @@ std::uint64_t register_kind(std::uint16_t value) {
   }
 }
 
-std::size_t jump_operand(const InsnTemplate& row) {
-  for (std::size_t k = 0; k < 4; ++k) {
-    if (row.operands[k] == operand_class::Jump) return k;
-  }
-  return 0;
-}
-
 }  // namespace
 
 InstructionTexts::InstructionTexts(const InstructionForms& forms, Dialect dialect)

@@ -109,6 +109,13 @@ bool second_byte_fits(const InsnTemplate& row, std::uint8_t second) {
   return second == row.bits;                     // the bits alone
 }
 
+std::size_t jump_operand(const InsnTemplate& row) {
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (row.operands[k] == operand_class::Jump) return k;
+  }
+  return 0;
+}
+
 bool register_operand(const InsnTemplate& row, std::size_t k) {
   const std::uint16_t cls = row.operands[k];
   const unsigned mode = cls >> 8;

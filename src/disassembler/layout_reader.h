@@ -29,6 +29,9 @@ struct ReadOperands {
 ReadOperands read_operands(const InsnTemplate& row, std::span<const std::uint8_t> bytes,
                            std::uint16_t address, std::uint32_t length, bool word_mode);
 
+// The position of the row's relative jump operand (0 when it has none).
+std::size_t jump_operand(const InsnTemplate& row);
+
 // Whether operand k of the row is written with a register number: $n, ($n), (IX+$n)
 // (not the registers that a short form names through SX, SY, SZ).
 bool register_operand(const InsnTemplate& row, std::size_t k);
