@@ -374,7 +374,35 @@ void Assembler::diagnose_line_error(Error e) {
   const FileFailure& failure = statement_.file_failure;
   if (!failure.name.empty()) diagnostics_.failure(failure.name, failure.reason);
   diagnostics_.error(named(sources_.line_place), inclusion_chain(), e);
-  // Notes that explain the error follow here, through diagnostics_.note().
+  explain_instruction_error(e);
+}
+
+// For an instruction, what the dialect would have taken: the nearest mnemonic for one it
+// does not know, the operand forms of one it knows whose operands fit none of them.
+void Assembler::explain_instruction_error(Error e) {
+  const std::string_view mnemonic = statement_.fields.mnemonic_text;
+  if (statement_.kind != KindInstruction || mnemonic.empty()) return;
+  if (e != OperationTypeMismatch && e != IllegalOperand) return;
+  if (!forms_) forms_ = std::make_unique<InstructionForms>();
+  const Dialect dialect = pass_.current_dialect;
+  const std::vector<std::string> forms = forms_->operand_forms(mnemonic, dialect);
+  if (e == OperationTypeMismatch) {
+    // A known mnemonic here was written in a form of another dialect.
+    if (!forms.empty()) return;
+    if (const auto nearest = forms_->suggested_mnemonic(mnemonic, dialect)) {
+      diagnostics_.note("did you mean '" + *nearest + "'?");
+    }
+    return;
+  }
+  if (forms.empty()) return;
+  std::string text;
+  copy_upper(text, mnemonic);
+  text += " takes ";
+  for (std::size_t k = 0; k < forms.size(); ++k) {
+    if (k != 0) text += "; ";
+    text += forms[k].empty() ? "no operands" : forms[k];
+  }
+  diagnostics_.note(text);
 }
 
 // The innermost #IF still open, the one that a further #ENDIF would have closed. Its file

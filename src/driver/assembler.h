@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "driver/file_names.h"
 #include "driver/options.h"
+#include "hd61700/forms.h"
 #include "output/diagnostics.h"
 #include "output/listing.h"
 #include "output/object_text.h"
@@ -67,6 +69,7 @@ class Assembler {
   int clean_up(int status);
   void print(std::string_view text);
   // The /g side of a report (the console and the listing have theirs already).
+  void explain_instruction_error(Error e);
   void diagnose_line_error(Error e);
   void diagnose_open_if();
   void diagnose_failure(const std::string& name, int error_number);
@@ -78,6 +81,8 @@ class Assembler {
   std::span<const SetSymbol> set_symbols_;
   std::FILE* console_;
   Diagnostics diagnostics_;
+  // The instruction set as the notes of /g describe it; built for the first such note.
+  std::unique_ptr<InstructionForms> forms_;
 
   FileNames names_;
   SymbolTable symbols_;

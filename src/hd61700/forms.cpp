@@ -805,6 +805,26 @@ std::vector<std::string> InstructionForms::closest_mnemonics(std::string_view na
   return out;
 }
 
+std::optional<std::string> InstructionForms::suggested_mnemonic(std::string_view name,
+                                                                Dialect dialect) const {
+  constexpr std::size_t Close = 2;
+  const std::string key = upper_copy(name);
+  const PerDialect& d = dialects_[dialect_index(dialect)];
+  std::optional<std::string> best;
+  std::size_t best_distance = Close + 1;
+  for (std::size_t i = 0; i < TemplateCount; ++i) {
+    for (const Spelling& s : d.spellings[i]) {
+      const std::size_t distance = edit_distance(key, s.mnemonic);
+      if (distance == 0) return std::nullopt;
+      if (distance < best_distance) {
+        best_distance = distance;
+        best = s.mnemonic;
+      }
+    }
+  }
+  return best;
+}
+
 std::string InstructionForms::row_text(std::size_t row, Dialect dialect,
                                        const std::array<std::uint16_t, 4>& values) const {
   const std::span<const Spelling> listed = spellings(row, dialect);

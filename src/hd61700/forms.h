@@ -178,6 +178,10 @@ class InstructionForms {
   // alphabetically among equals; `limit` of them at most. The first answers "did you mean".
   std::vector<std::string> closest_mnemonics(std::string_view name, Dialect dialect,
                                              std::size_t limit = 5) const;
+  // The mnemonic of the dialect nearest to a name (any case) when it is one or two edits
+  // away, for "did you mean": among equals the one whose first row comes first in the
+  // table. Nothing when none is that close, or the name is a mnemonic itself.
+  std::optional<std::string> suggested_mnemonic(std::string_view name, Dialect dialect) const;
 
  private:
   struct PerDialect {

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <tuple>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "common/byte_scan.h"
 
 namespace hdas {
 
@@ -42,55 +39,6 @@ constexpr std::array<bool, 256> IsOperandRuleByte = [] {
   return table;
 }();
 constexpr std::array<bool, 256> IsParenKeeper = byte_table(ParenKeepers);
-
-// The position of the first byte from `at` on that is neither a space nor a tab, or `size`.
-std::size_t skip_blanks(const char* text, std::size_t at, std::size_t size) {
-#if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i tab = _mm_set1_epi8('\t');
-  for (; at + 16 <= size; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(block, space), _mm_cmpeq_epi8(block, tab));
-    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
-    if (others != 0) return at + static_cast<std::size_t>(__builtin_ctz(others));
-  }
-#endif
-  while (at < size && (text[at] == ' ' || text[at] == '\t')) ++at;
-  return at;
-}
-
-// The position of the first NUL or LF in the text, or its size.
-std::size_t find_line_end(const char* text, std::size_t size) {
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i nul = _mm_setzero_si128();
-  for (; at + 16 <= size; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    const int hits =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, nul)));
-    if (hits != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
-  }
-#endif
-  // Eight bytes at a time: the lowest byte that is zero in the word, or in the word XOR
-  // eight LFs, marks the first NUL or LF (bits above it may be false alarms).
-  constexpr std::uint64_t Ones = 0x0101010101010101u;
-  constexpr std::uint64_t Highs = 0x8080808080808080u;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + at, sizeof word);
-    const std::uint64_t lfs = word ^ (Ones * '\n');
-    const std::uint64_t hits = ((word - Ones) & ~word & Highs) | ((lfs - Ones) & ~lfs & Highs);
-    if (hits != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        return at + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
-      }
-      break;  // the byte loop below finds it
-    }
-  }
-  while (at < size && text[at] != '\n' && text[at] != '\0') ++at;
-  return at;
-}
 
 // Result of one step: Continue goes on with the next character, anything else ends the
 // walk with that result.
@@ -181,7 +129,7 @@ int Splitter::start_field() {
 }
 
 void Splitter::copy_comment(std::string_view rest) {
-  std::size_t end = find_line_end(rest.data(), rest.size());
+  std::size_t end = byte_scan::find_lf_or_nul(rest.data(), rest.size());
   const std::size_t at = pos_ + 1;
   const std::size_t room = at < BufferSize ? BufferSize - at - 1 : 0;
   end = std::min(end, room);
@@ -286,7 +234,7 @@ Error Splitter::run(std::string_view line) {
         step = white_space(c, true);
         // Outside quotes, white space right after white space changes nothing: the field
         // is then empty, or an operand (where it is dropped), or holds ",JR " already.
-        if (step == Continue && !quoted()) i = skip_blanks(text, i + 1, size) - 1;
+        if (step == Continue && !quoted()) i = byte_scan::skip_blanks(text, i + 1, size) - 1;
         break;
       case ':':
         step = quoted() || depth_ != 0 ? store(c) : colon();

@@ -10,13 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cstdio>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "common/byte_scan.h"
 
 namespace hdas {
 
@@ -28,8 +27,6 @@ constexpr int MaxLineReads = 256;
 constexpr unsigned char Lf = 0x0A;
 constexpr unsigned char Cr = 0x0D;
 constexpr unsigned char CtrlZ = 0x1A;
-
-constexpr std::size_t PrefetchAhead = 1024;
 
 }  // namespace
 
@@ -161,43 +158,6 @@ ReadResult read_slowly(SourceText& file, LineBuffer& line, const unsigned char* 
   return result;
 }
 
-// Position of the first LF, CR, 0x1A or NUL among the first `count` bytes, or `count`.
-#if defined(__SSE2__)
-// One bit per byte of the 16 at `in` that is LF, CR, 0x1A or NUL.
-unsigned special_bits(const unsigned char* in) {
-  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  const __m128i hits =
-      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(Lf))),
-                                _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(Cr)))),
-                   _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(CtrlZ))),
-                                _mm_cmpeq_epi8(block, _mm_setzero_si128())));
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
-}
-#endif
-
-std::size_t find_special(const unsigned char* in, std::size_t count) {
-  std::size_t k = 0;
-#if defined(__SSE2__)
-  // Most lines end within 64 bytes: one test for all of them, whatever their length.
-  if (count >= 64) {
-    const std::uint64_t bits = special_bits(in) | std::uint64_t{special_bits(in + 16)} << 16 |
-                               std::uint64_t{special_bits(in + 32)} << 32 |
-                               std::uint64_t{special_bits(in + 48)} << 48;
-    if (bits != 0) return static_cast<std::size_t>(__builtin_ctzll(bits));
-    k = 64;
-  }
-  for (; k + 16 <= count; k += 16) {
-    const unsigned bits = special_bits(in + k);
-    if (bits != 0) return k + static_cast<std::size_t>(__builtin_ctz(bits));
-  }
-#endif
-  for (; k < count; ++k) {
-    const unsigned char byte = in[k];
-    if (byte == Lf || byte == Cr || byte == CtrlZ || byte == 0) return k;
-  }
-  return count;
-}
-
 }  // namespace
 
 ReadResult read_source_line(SourceText& file, LineBuffer& line) {
@@ -209,10 +169,7 @@ ReadResult read_source_line(SourceText& file, LineBuffer& line) {
   const std::size_t reads = std::min<std::size_t>(left, MaxLineReads);
   const char* start = file.bytes.data() + std::min(file.cursor, file.bytes.size());
   const auto* in = reinterpret_cast<const unsigned char*>(start);
-  // The lines ahead, while this one is split: the processor's own prefetching stops at the
-  // edge of a page.
-  if (left > PrefetchAhead) __builtin_prefetch(start + PrefetchAhead);
-  const std::size_t at = find_special(in, reads);
+  const std::size_t at = byte_scan::find_line_stop(start, reads);
   if (at < reads) {
     const unsigned char byte = in[at];
     const bool crlf = byte == Cr && at + 1 < reads && in[at + 1] == Lf;

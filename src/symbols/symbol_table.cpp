@@ -1,7 +1,6 @@
 #include "symbols/symbol_table.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -127,28 +126,14 @@ bool SymbolTable::rebuild(unsigned shift) {
     return false;
   }
   shift_ = shift;
-  // The entries, walked in order, give every name's hash again. The hashes are taken a
-  // few entries ahead and their slots asked for early: in a large index each slot is a
-  // miss of the cache, and the misses then overlap instead of coming one after another.
+  // The entries, walked in order, give every name's hash again.
   const std::size_t mask = size - 1;
-  constexpr std::size_t Ahead = 16;
-  std::array<std::uint32_t, Ahead> hashes{};
-  const std::size_t count = entries_.size();
-  auto next = entries_.cbegin();
-  for (std::size_t k = 0; k < count + Ahead; ++k) {
-    // Entry k - Ahead goes in first: its hash is in the place that entry k's takes.
-    if (k >= Ahead) {
-      const std::size_t number = k - Ahead;
-      const std::uint32_t hash = hashes[number % Ahead];
-      std::size_t at = hash & mask;
-      while (slots_[at] != 0) at = (at + 1) & mask;
-      slots_[at] = slot_for(hash, number + 1);
-    }
-    if (k < count) {
-      const std::uint32_t hash = name_hash(name_of(*next++));
-      hashes[k % Ahead] = hash;
-      __builtin_prefetch(&slots_[hash & mask], 1);
-    }
+  std::size_t number = 0;
+  for (const Entry& entry : entries_) {
+    const std::uint32_t hash = name_hash(name_of(entry));
+    std::size_t at = hash & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = slot_for(hash, ++number);
   }
   return true;
 }

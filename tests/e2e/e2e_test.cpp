@@ -92,9 +92,10 @@ TEST_P(Fixture, MatchesExpectedOutputs) {
   std::string errors;
   const int status = run_program(work, read_lines(source / "args"), output, errors);
 
-  EXPECT_EQ(output, read_file(source / "expected" / "stdout"));
+  EXPECT_EQ(output, e2e::console_text(read_file(source / "expected" / "stdout")));
   const fs::path expected_errors = source / "expected" / "stderr";
-  EXPECT_EQ(errors, fs::exists(expected_errors) ? read_file(expected_errors) : "");
+  EXPECT_EQ(errors,
+            fs::exists(expected_errors) ? e2e::console_text(read_file(expected_errors)) : "");
   EXPECT_EQ(status, std::stoi(read_file(source / "expected" / "status")));
   const auto actual_files = directory_files(work);
   for (const auto& [name, content] : expected_files) {

@@ -152,6 +152,29 @@ TEST(Outputs, DependencyFileNamesEveryIncludedFileOnce) {
             "inc/empty.inc:\r\n");
 }
 
+TEST(Outputs, BackslashInFileNames) {
+  // On Windows a backslash separates directories; elsewhere it is a character of the
+  // file name. The program name and the dependency file are the same on both.
+  const std::string dir = e2e::windows_program ? "src/" : "src\\";
+  const std::string inc = e2e::windows_program ? "inc/" : "inc\\";
+  Workspace work;
+  work.write(dir + "prog.asm", "#INCLUDE (inc\\defs.inc)\n ORG &H7000\n DB SIZE\n");
+  work.write(inc + "defs.inc", "SIZE: EQU 3\n");
+  ASSERT_EQ(work.assemble({"src\\prog.asm", "/d"}), 0) << work.console;
+  EXPECT_EQ(work.console, e2e::console_text("HD61700 ASSEMBLER FOR DOS Rev 0.45\n"
+                                            "Input : src\\prog.asm \n"
+                                            " PASS 1 END \n"
+                                            " PASS 2 END\n"
+                                            "ASSEMBLY COMPLETE, NO ERRORS FOUND\n"));
+  EXPECT_TRUE(work.read(dir + "prog.bas").starts_with("999 DATA PROG.BIN,&H7000,&H7000,&H0\r\n"));
+  EXPECT_EQ(work.read(dir + "prog.d"),
+            "src\\prog.bas: src\\prog.asm \\\r\n"
+            "  inc\\defs.inc\r\n"
+            "\r\n"
+            "inc\\defs.inc:\r\n");
+  EXPECT_TRUE(fs::exists(work / (dir + "prog.lst")));
+}
+
 TEST(Outputs, MakeRebuildsWhenAnIncludedFileChangesAndNotOtherwise) {
   if (!tool_installed("make")) GTEST_SKIP() << "make is not installed";
   Workspace work;
@@ -162,9 +185,10 @@ TEST(Outputs, MakeRebuildsWhenAnIncludedFileChangesAndNotOtherwise) {
   work.write("inc/unused.inc", "UNUSED: EQU 5\n");
   work.write("Makefile",
              "src\\ dir/prog.bas: src\\ dir/prog.asm\n"
-             "\t\"$(HDAS)\" \"src dir/prog.asm\" /d >/dev/null\n"
+             "\t$(HDAS_LAUNCHER) \"$(HDAS)\" \"src dir/prog.asm\" /d >/dev/null\n"
              "-include src\\ dir/prog.d\n");
-  const std::string make = "make -s HDAS='" + std::string(HDAS_PROGRAM) + "' >make.log 2>&1";
+  const std::string make = "make -s HDAS_LAUNCHER='" + e2e::launcher + "' HDAS='" +
+                           e2e::program_path + "' >make.log 2>&1";
   const std::string up_to_date = "make -q HDAS=unused >/dev/null 2>&1";
 
   ASSERT_EQ(work.shell(make), 0) << work.read("make.log");
@@ -212,8 +236,12 @@ TEST(Console, StandardOutputThatCannotBeWritten) {
   Workspace work;
   work.write("ok.asm", " ORG 0\n DB 1\n");
   work.write("bad.asm", " DB 1\n");  // error 6: before the first ORG
-  const std::string program = "'" + std::string(HDAS_PROGRAM) + "' ";
-  const std::string reason = "hd61700-as: standard output: No space left on device\n";
+  const std::string program = e2e::shell_command() + " ";
+  // Windows' C runtime drops a buffer it failed to write, and with it the reason: the
+  // final flush finds only the error flag.
+  const std::string reason = e2e::console_text(
+      e2e::windows_program ? "hd61700-as: standard output: Input/output error\n"
+                           : "hd61700-as: standard output: No space left on device\n");
   EXPECT_EQ(work.shell(program + "ok.asm >/dev/full 2>err"), 1);
   EXPECT_EQ(work.read("err"), reason);
   EXPECT_EQ(work.read("ok.bas").substr(0, 9), "999 DATA ");  // the outputs are written
@@ -293,8 +321,8 @@ TEST(Diagnostics, AbsoluteNames) {
             "prog.bas: prog.asm \\\r\n  " + inc + "/defs.inc\r\n\r\n" + inc + "/defs.inc:\r\n");
   work.write("prog.asm", " ORG 0\n #INCLUDE (" + inc + "/bad.inc)\n");
   EXPECT_EQ(work.assemble({"prog.asm", "/g"}), 17);
-  EXPECT_EQ(work.errors, "In file included from prog.asm:2:\n" + inc +
-                             "/bad.inc:2: error: Operand Range Over [code 17]\n");
+  EXPECT_EQ(work.errors, e2e::console_text("In file included from prog.asm:2:\n" + inc +
+                                           "/bad.inc:2: error: Operand Range Over [code 17]\n"));
 }
 
 // A user's editor: vim, started without any configuration, reads the diagnostics with
@@ -305,6 +333,10 @@ TEST(Diagnostics, AbsoluteNames) {
 TEST(Editors, VimQuickfixNamesTheFailingLineOfAnIncludedFile) {
   if (!tool_installed("vim")) {
     GTEST_SKIP() << "vim is not installed: the test of the quickfix list needs it";
+  }
+  if (e2e::windows_program) {
+    GTEST_SKIP() << "the Windows program writes Windows text (CR LF), which the vim of "
+                    "this system does not read as a Windows vim does";
   }
   Workspace work;
   work.write("main.asm", "; a program\n ORG &H7000\n #INCLUDE (lib/io.inc)\n DB 2\n");

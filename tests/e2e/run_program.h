@@ -1,6 +1,8 @@
 #pragma once
 
-// Runs the built assembler as a separate process, the way a user runs it.
+// Runs the assembler (or the disassembler) as a separate process, the way a user runs it:
+// the program built here, or the one named by HDAS_E2E_PROGRAM started through
+// HDAS_E2E_LAUNCHER (such as a Windows build of it under wine).
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -14,6 +16,18 @@
 
 namespace e2e {
 
+// The program the tests run, and the command that starts it ("" to run it directly).
+inline const std::string program_path = HDAS_PROGRAM;
+inline const std::string launcher = HDAS_LAUNCHER;
+// Whether it is a Windows program (a name ending in .exe).
+inline constexpr bool windows_program = HDAS_WINDOWS_PROGRAM;
+
+// The command that runs the program, quoted for a shell.
+inline std::string shell_command() {
+  const auto quoted = [](const std::string& word) { return "'" + word + "'"; };
+  return launcher.empty() ? quoted(program_path) : quoted(launcher) + " " + quoted(program_path);
+}
+
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
@@ -21,9 +35,22 @@ inline std::string read_file(const std::filesystem::path& path) {
   return content.str();
 }
 
-// Runs the program in `dir` with `args`; returns the exit status and fills `output` with
+// The console text a program writes for `text`, a Linux program's console text: a
+// Windows program writes its standard output and standard error in text mode, every LF
+// as CR LF.
+inline std::string console_text(const std::string& text) {
+  if (!windows_program) return text;
+  std::string converted;
+  for (const char c : text) {
+    if (c == '\n') converted += '\r';
+    converted += c;
+  }
+  return converted;
+}
+
+// Runs `program` in `dir` with `args`; returns the exit status and fills `output` with
 // what it wrote to standard output and `errors` with what it wrote to standard error.
-inline int run_program(const std::string& program_path, const std::filesystem::path& dir,
+inline int run_program(const std::string& program, const std::filesystem::path& dir,
                        const std::vector<std::string>& args, std::string& output,
                        std::string& errors) {
   const std::filesystem::path stdout_path =
@@ -38,13 +65,14 @@ inline int run_program(const std::string& program_path, const std::filesystem::p
         dup2(error_fd, STDERR_FILENO) < 0 || chdir(dir.c_str()) != 0) {
       _exit(125);
     }
+    std::vector<std::string> words;
+    if (!launcher.empty()) words.push_back(launcher);
+    words.push_back(program);
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string program = program_path;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(126);
   }
   int status = 0;
@@ -56,10 +84,10 @@ inline int run_program(const std::string& program_path, const std::filesystem::p
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// The program under test, HDAS_PROGRAM.
+// The program under test.
 inline int run_program(const std::filesystem::path& dir, const std::vector<std::string>& args,
                        std::string& output, std::string& errors) {
-  return run_program(HDAS_PROGRAM, dir, args, output, errors);
+  return run_program(program_path, dir, args, output, errors);
 }
 
 }  // namespace e2e

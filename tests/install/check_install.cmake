@@ -1,5 +1,6 @@
 # Installs the build tree into PREFIX and checks what lands there: the programs (which
-# must run and report their version) and the manual pages.
+# must run and report their version), their manual pages (gzipped, and unzipped the pages
+# in SOURCE_DIR/man), the documentation and the examples.
 file(REMOVE_RECURSE "${PREFIX}")
 set(config_args)
 if(CONFIG)
@@ -12,10 +13,18 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-foreach(file bin/hd61700-as share/man/man1/hd61700-as.1 share/doc/hd61700-as/README.md
-             bin/hd61700-dis share/man/man1/hd61700-dis.1)
+foreach(file bin/hd61700-as share/man/man1/hd61700-as.1.gz share/doc/hd61700-as/README.md
+             bin/hd61700-dis share/man/man1/hd61700-dis.1.gz
+             share/doc/hd61700-as/LICENSE share/doc/hd61700-as/examples/hello.asm
+             share/doc/hd61700-as/examples/logo.bmp)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+# The Debian files are the package's alone.
+foreach(file share/doc/hd61700-as/copyright share/doc/hd61700-as/changelog.gz)
+  if(EXISTS "${PREFIX}/${file}")
+    message(FATAL_ERROR "installed outside the package: ${file}")
   endif()
 endforeach()
 
@@ -29,8 +38,12 @@ execute_process(COMMAND "${PREFIX}/bin/hd61700-dis" --version
 if(NOT status EQUAL 0 OR NOT output MATCHES "^hd61700-dis [0-9]+\\.[0-9]+\n$")
   message(FATAL_ERROR "installed disassembler: status ${status}, output:\n${output}")
 endif()
-file(READ "${PREFIX}/share/man/man1/hd61700-as.1" page LIMIT 200)
-if(NOT page MATCHES "\\.TH HD61700-AS 1")
-  message(FATAL_ERROR "the installed manual page has no title line")
-endif()
+foreach(program hd61700-as hd61700-dis)
+  execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/${program}.1.gz"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE page)
+  file(READ "${SOURCE_DIR}/man/${program}.1" source_page)
+  if(NOT status EQUAL 0 OR NOT page STREQUAL source_page)
+    message(FATAL_ERROR "the installed manual page is not man/${program}.1 (gzip: ${status})")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${PREFIX}")

@@ -89,9 +89,11 @@ TEST(Assembler, SourceReachedThroughAnOutputName) {
                                      {"t.d", &Options::dependency_file}}) {
     Options options;
     options.*option = true;
-    const RunResult run = assemble(" ORG 0\n DB 1\n", options, {}, [&](const fs::path& dir) {
-      fs::create_symlink(dir / "t.asm", dir / name);
-    });
+    // (A structured binding is captured by copy into a name of its own: Clang 14 takes no
+    // binding into a lambda.)
+    const RunResult run = assemble(
+        " ORG 0\n DB 1\n", options, {},
+        [link = name](const fs::path& dir) { fs::create_symlink(dir / "t.asm", dir / link); });
     EXPECT_EQ(run.status, 1) << name;
     EXPECT_EQ(run.console, "Invalid Source File Name.\n");
     EXPECT_EQ(run.files.size(), 2u) << name;  // the source and its other name

@@ -1,6 +1,7 @@
 #include "driver/file_names.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -76,7 +77,8 @@ TEST(FileNames, NameWarning) {
 }
 
 TEST(FileNames, SameFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "hdas-same-file-test";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("hdas-same-file-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "prog.lst").string();
   std::ofstream(file) << "x";

@@ -1,6 +1,7 @@
 #include "output/listing.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -225,8 +226,8 @@ class ListingFile : public testing::Test {
  protected:
   void SetUp() override {
     path_ = std::filesystem::temp_directory_path() /
-            ("hdas-listing-" +
-             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("hdas-listing-" + std::to_string(getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_TRUE(file_.create(path_.string()));
     console_ = std::tmpfile();
   }

@@ -13,7 +13,6 @@ namespace {
 using namespace operand_class;
 
 constexpr std::uint16_t Expr = ExprDefined;
-constexpr std::uint16_t Rejected = 0xFFFF;  // stands for "the rewrite rejects it"
 
 // --- KC form -----------------------------------------------------------------------
 

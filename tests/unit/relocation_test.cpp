@@ -1,6 +1,7 @@
 #include "output/relocation.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,7 +76,8 @@ TEST_F(Relocation, WordModeCountsBytesOfTheImage) {
 }
 
 TEST(RelocationFile, OpeningEntriesAndCompletion) {
-  const auto path = std::filesystem::temp_directory_path() / "hdas-relocation-test.roc";
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("hdas-relocation-test-" + std::to_string(getpid()) + ".roc");
   RelocationFile file;
   ASSERT_TRUE(file.create(path.string()));
   file.add({1, 8});

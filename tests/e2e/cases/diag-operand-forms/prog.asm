@@ -1,0 +1,3 @@
+ ORG &H7000
+ #EU
+ ST IX,IX
