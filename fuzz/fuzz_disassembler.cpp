@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "disassembler/disassembler.h"
@@ -27,9 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.dialect = hdas::Dialects[(choice >> 3) % 3];
   options.addresses = (choice & 0x20) != 0;
   options.data_labels = (choice & 0x40) == 0;
-  if ((choice & 0x80) != 0 && program.bytes.size() >= 8) {
+  if ((choice & 0x80) != 0) {
+    // A region as the command line gives one: refused unless it lies inside the program.
     const std::size_t step = program.word_mode ? 2 : 1;
     options.data = {{program.address_at(2 * step), program.address_at(5 * step)}};
+    std::string message;
+    if (!hdas::dis::check_data_ranges(program, options.data, message)) return 0;
   }
   const std::string text = hdas::dis::disassemble(program, options, forms).text;
   std::size_t column = 0;
