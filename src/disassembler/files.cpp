@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "output/output_file.h"
 #include "source/search_path.h"
 
 namespace hdas::dis {
@@ -53,21 +54,14 @@ bool read_whole_file(const std::string& path, std::string& content, std::string&
 }
 
 bool write_whole_file(const std::string& path, const std::string& text, std::string& reason) {
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    reason = reason_of(errno);
-    return false;
+  // Replaced whole: the old file stays when the new one cannot be written completely.
+  OutputFile file;
+  if (file.create(path)) {
+    file.write_binary(text);
+    if (file.close()) return true;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const int write_error = errno;
-  errno = 0;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    reason = reason_of(!written ? write_error : errno);
-    return false;
-  }
-  return true;
+  reason = reason_of(file.error_number());
+  return false;
 }
 
 bool same_file(const std::string& a, const std::string& b) {

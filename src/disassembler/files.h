@@ -14,8 +14,10 @@ inline constexpr std::size_t MaxInputSize = 8u << 20;
 // reason ("No such file or directory", "Is a directory", "Not a regular file", ...).
 bool read_whole_file(const std::string& path, std::string& content, std::string& reason);
 
-// Writes `text` as the whole content of the file; false with the system's reason when it
-// cannot be created, written or closed. Every output of the program goes through here.
+// Writes `text` as the whole content of the file, replacing an existing regular file only
+// once the new content is complete (as the assembler's outputs); false with the system's
+// reason when it cannot be created, written or closed. Every output of the program goes
+// through here.
 bool write_whole_file(const std::string& path, const std::string& text, std::string& reason);
 
 // Whether two names are the same existing file (another path, or a link).
