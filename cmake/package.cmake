@@ -39,7 +39,10 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "(.pbf), DATA lines in groups of 6 bytes (.ql) or a Pascal inline block\n"
   "(.pas). On request it also writes a relocation table (.roc), the raw image\n"
   "(.bin), Intel HEX (.hex), a symbol file for debuggers and other programs\n"
-  "(.sym) and a dependency file for make (.d).")
+  "(.sym) and a dependency file for make (.d).\n"
+  ".\n"
+  "hd61700-dis turns such a program (any of these texts, Intel HEX or a memory\n"
+  "dump) back into source that hd61700-as assembles to the same bytes.")
 # The libraries the programs link against become Depends when dpkg-shlibdeps (and the
 # file utility, which CPack uses to find the binaries) are there.
 find_program(HDAS_DPKG_SHLIBDEPS dpkg-shlibdeps)

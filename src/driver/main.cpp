@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/banner.h"
+#include "common/console.h"
 #include "driver/assembler.h"
 #include "driver/instruction_reference.h"
 #include "driver/messages.h"
@@ -19,19 +20,6 @@
 #include "output/temporary_files.h"
 
 namespace {
-
-// The console text is part of the result: when standard output could not be written (a
-// full disk, a closed pipe), the run is no success. Its own error status stands; a run
-// that would end with 0 ends with 1. The reason goes to standard error.
-int check_console(int status) {
-  errno = 0;
-  const bool flushed = std::fflush(stdout) == 0;
-  if (flushed && std::ferror(stdout) == 0) return status;
-  // An earlier write that failed leaves the error flag, not always the reason.
-  const int reason = !flushed && errno != 0 ? errno : EIO;
-  std::fprintf(stderr, "hd61700-as: standard output: %s\n", std::strerror(reason));
-  return status != 0 ? status : 1;
-}
 
 int run(const std::vector<std::string_view>& arguments) {
   std::printf("%s%s\n", hdas::BannerText.data(), hdas::RevisionText.data());
@@ -70,5 +58,5 @@ int main(int argc, char** argv) {
     // Before any file is touched (the run itself answers for its own files).
     std::fwrite(hdas::OutOfMemory.data(), 1, hdas::OutOfMemory.size(), stdout);
   }
-  return check_console(status);
+  return hdas::check_console(stdout, stderr, "hd61700-as", status);
 }

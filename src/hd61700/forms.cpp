@@ -677,46 +677,59 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 }
 
 InstructionForms::InstructionForms() {
+  for (const Dialect dialect : Dialects) build(dialect);
+}
+
+InstructionForms::InstructionForms(Dialect only) {
   for (const Dialect dialect : Dialects) {
-    PerDialect& d = dialects_[dialect_index(dialect)];
-    d.spellings.resize(TemplateCount);
-    d.examples.resize(TemplateCount);
-    for (std::size_t i = 0; i < TemplateCount; ++i) {
-      const InsnTemplate& row = TemplateTable[i];
-      const bool has_count = count_position(row).has_value();
-      for (const std::string& mnemonic : candidate_mnemonics(row.name_view())) {
-        for (const bool parenthesised : {false, true}) {
-          if (parenthesised && !has_count) continue;
-          const Values values = example_values(row);
-          const OperandTexts texts = operand_texts(row, dialect, &values, parenthesised);
-          const std::optional<Selected> s =
-              select(mnemonic, texts.texts, parenthesised, dialect, true);
-          if (!s || s->selection.row != i) continue;
-          d.spellings[i].push_back(
-              {mnemonic, join_operands(operand_texts(row, dialect, nullptr, parenthesised)),
-               parenthesised, s->selection.warned, join_line(mnemonic, texts)});
-          if (!d.examples[i]) {
-            EncodeRequest request;
-            request.template_index = static_cast<std::uint16_t>(i);
-            request.address = ExampleAddress;
-            request.byte_count = row.length;
-            request.values = s->values;
-            request.jr_sign = s->jr_sign;
-            std::array<std::uint8_t, 256> bytes{};
-            if (encode_row(row, request, bytes) == Ok) {
-              d.examples[i] =
-                  Example{join_line(mnemonic, texts),
-                          std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + row.length)};
-            }
+    if (dialect == only) {
+      build(dialect);
+    } else {
+      dialects_[dialect_index(dialect)].spellings.resize(TemplateCount);
+      dialects_[dialect_index(dialect)].examples.resize(TemplateCount);
+    }
+  }
+}
+
+void InstructionForms::build(Dialect dialect) {
+  PerDialect& d = dialects_[dialect_index(dialect)];
+  d.spellings.resize(TemplateCount);
+  d.examples.resize(TemplateCount);
+  for (std::size_t i = 0; i < TemplateCount; ++i) {
+    const InsnTemplate& row = TemplateTable[i];
+    const bool has_count = count_position(row).has_value();
+    for (const std::string& mnemonic : candidate_mnemonics(row.name_view())) {
+      for (const bool parenthesised : {false, true}) {
+        if (parenthesised && !has_count) continue;
+        const Values values = example_values(row);
+        const OperandTexts texts = operand_texts(row, dialect, &values, parenthesised);
+        const std::optional<Selected> s =
+            select(mnemonic, texts.texts, parenthesised, dialect, true);
+        if (!s || s->selection.row != i) continue;
+        d.spellings[i].push_back(
+            {mnemonic, join_operands(operand_texts(row, dialect, nullptr, parenthesised)),
+             parenthesised, s->selection.warned, join_line(mnemonic, texts)});
+        if (!d.examples[i]) {
+          EncodeRequest request;
+          request.template_index = static_cast<std::uint16_t>(i);
+          request.address = ExampleAddress;
+          request.byte_count = row.length;
+          request.values = s->values;
+          request.jr_sign = s->jr_sign;
+          std::array<std::uint8_t, 256> bytes{};
+          if (encode_row(row, request, bytes) == Ok) {
+            d.examples[i] =
+                Example{join_line(mnemonic, texts),
+                        std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + row.length)};
           }
-          if (std::find(d.mnemonics.begin(), d.mnemonics.end(), mnemonic) == d.mnemonics.end()) {
-            d.mnemonics.push_back(mnemonic);
-          }
+        }
+        if (std::find(d.mnemonics.begin(), d.mnemonics.end(), mnemonic) == d.mnemonics.end()) {
+          d.mnemonics.push_back(mnemonic);
         }
       }
     }
-    std::sort(d.mnemonics.begin(), d.mnemonics.end());
   }
+  std::sort(d.mnemonics.begin(), d.mnemonics.end());
 }
 
 std::span<const Spelling> InstructionForms::spellings(std::size_t row, Dialect dialect) const {
@@ -819,6 +832,18 @@ std::string InstructionForms::row_text(std::size_t row, Dialect dialect,
   const std::string mnemonic = listed.empty() ? std::string(r.name_view()) : listed.front().mnemonic;
   const bool parenthesised = !listed.empty() && listed.front().count_in_parentheses;
   return join_line(mnemonic, operand_texts(r, dialect, &values, parenthesised));
+}
+
+std::string RowLine::text() const {
+  return join_line(mnemonic, OperandTexts{operands, attached});
+}
+
+RowLine spelling_line(std::size_t row, const Spelling& spelling, Dialect dialect,
+                      const std::array<std::uint16_t, 4>& values) {
+  OperandTexts texts =
+      operand_texts(TemplateTable[row], dialect, &values, spelling.count_in_parentheses);
+  return RowLine{spelling.mnemonic, std::move(texts.texts), spelling.count_in_parentheses,
+                 texts.attached};
 }
 
 }  // namespace hdas

@@ -115,6 +115,21 @@ std::optional<Selection> select_row(std::string_view mnemonic,
                                     std::span<const std::string> operands,
                                     bool count_in_parentheses, Dialect dialect, bool level1);
 
+// A line of a row in one of its spellings with operand values, split as select_row takes
+// it: the mnemonic and each operand's text; with the count in parentheses its text is
+// "(4)" and it follows the operand before it without a comma.
+struct RowLine {
+  std::string mnemonic;
+  std::vector<std::string> operands;
+  bool count_in_parentheses = false;
+  std::optional<std::size_t> attached;  // the operand written without a comma before it
+
+  std::string text() const;  // "LDW $1,$2(4)"
+};
+// The operand values are written as row_text writes them.
+RowLine spelling_line(std::size_t row, const Spelling& spelling, Dialect dialect,
+                      const std::array<std::uint16_t, 4>& values);
+
 // Edit distance of two upper-case names: insertions, deletions, substitutions and swaps
 // of neighbours each count 1.
 std::size_t edit_distance(std::string_view a, std::string_view b);
@@ -124,6 +139,9 @@ std::size_t edit_distance(std::string_view a, std::string_view b);
 class InstructionForms {
  public:
   InstructionForms();
+  // Only one dialect's spellings and examples (a third of the time); the other dialects
+  // have none.
+  explicit InstructionForms(Dialect only);
 
   // Every way the dialect reads the row: the plain spelling first (in the EU dialect its
   // EU name), then the others (KC names, counts in parentheses ...). Empty when the
@@ -172,6 +190,8 @@ class InstructionForms {
     std::vector<std::string> mnemonics;
   };
   std::array<PerDialect, 3> dialects_;
+
+  void build(Dialect dialect);
 };
 
 }  // namespace hdas

@@ -448,6 +448,18 @@ constexpr NameIndex build_index(const Table& rows) {
 
 inline constexpr NameIndex Index = build_index(Built.rows);
 
+constexpr std::array<RowRange, 256> build_opcode_index(const Table& rows) {
+  std::array<RowRange, 256> ranges{};
+  for (std::size_t r = rows.size(); r-- > 0;) {
+    RowRange& range = ranges[rows[r].opcode];
+    range.first = static_cast<std::uint16_t>(r);
+    ++range.count;
+  }
+  return ranges;
+}
+
+inline constexpr std::array<RowRange, 256> OpcodeIndex = build_opcode_index(Built.rows);
+
 }  // namespace
 
 constexpr Table TemplateTable = Built.rows;
@@ -459,6 +471,10 @@ std::span<const std::uint16_t> rows_named(std::string_view upper_key) {
   const std::size_t at = find_name(Index.names, key);
   if (at == Index.names.size() || Index.names[at].key != key) return {};
   return {Index.rows.data() + Index.names[at].first, Index.names[at].count};
+}
+
+RowRange rows_with_opcode(std::uint8_t opcode) {
+  return OpcodeIndex[opcode];
 }
 
 }  // namespace hdas

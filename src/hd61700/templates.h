@@ -32,6 +32,14 @@ extern const std::array<InsnTemplate, TemplateCount> TemplateTable;
 // The indices of the rows named `upper_key`, in table order (empty when none is).
 std::span<const std::uint16_t> rows_named(std::string_view upper_key);
 
+// The rows whose first byte is `opcode`, for reading instructions back: consecutive in
+// the table (it is in opcode order), `count` 0 for an opcode that no row has.
+struct RowRange {
+  std::uint16_t first = 0;
+  std::uint16_t count = 0;
+};
+RowRange rows_with_opcode(std::uint8_t opcode);
+
 struct NamedCode {
   std::string_view name;
   std::uint16_t code;

@@ -111,7 +111,7 @@ class Reader {
   // The next line, which must end with a line end.
   bool next_line(std::string_view& line, const char* what) {
     if (!lines_.next(line)) return fail_text(std::string("the text ends before ") + what);
-    if (!lines_.line_ended()) return fail(std::string("cut short: ") + what + " has no line end");
+    if (!lines_.line_ended()) return fail("cut short: the text ends inside this line");
     return true;
   }
   // Three numbers after the last three commas: the start, end and execute addresses.

@@ -1,8 +1,8 @@
 #pragma once
 
-// Runs the assembler as a separate process, the way a user runs it: the program built
-// here, or the one named by HDAS_E2E_PROGRAM started through HDAS_E2E_LAUNCHER (such as
-// a Windows build of it under wine).
+// Runs the assembler (or the disassembler) as a separate process, the way a user runs it:
+// the program built here, or the one named by HDAS_E2E_PROGRAM started through
+// HDAS_E2E_LAUNCHER (such as a Windows build of it under wine).
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -48,10 +48,11 @@ inline std::string console_text(const std::string& text) {
   return converted;
 }
 
-// Runs the program in `dir` with `args`; returns the exit status and fills `output` with
+// Runs `program` in `dir` with `args`; returns the exit status and fills `output` with
 // what it wrote to standard output and `errors` with what it wrote to standard error.
-inline int run_program(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                       std::string& output, std::string& errors) {
+inline int run_program(const std::string& program, const std::filesystem::path& dir,
+                       const std::vector<std::string>& args, std::string& output,
+                       std::string& errors) {
   const std::filesystem::path stdout_path =
       dir.parent_path() / (dir.filename().string() + ".stdout");
   const std::filesystem::path stderr_path =
@@ -66,7 +67,7 @@ inline int run_program(const std::filesystem::path& dir, const std::vector<std::
     }
     std::vector<std::string> words;
     if (!launcher.empty()) words.push_back(launcher);
-    words.push_back(program_path);
+    words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -81,6 +82,12 @@ inline int run_program(const std::filesystem::path& dir, const std::vector<std::
   std::filesystem::remove(stdout_path);
   std::filesystem::remove(stderr_path);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The program under test.
+inline int run_program(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                       std::string& output, std::string& errors) {
+  return run_program(program_path, dir, args, output, errors);
 }
 
 }  // namespace e2e

@@ -1,6 +1,6 @@
-# Installs the build tree into PREFIX and checks what lands there: the program (which
-# must run and report its version), the manual page (gzipped, and unzipped the page in
-# SOURCE_DIR/man), the documentation and the examples.
+# Installs the build tree into PREFIX and checks what lands there: the programs (which
+# must run and report their version), their manual pages (gzipped, and unzipped the pages
+# in SOURCE_DIR/man), the documentation and the examples.
 file(REMOVE_RECURSE "${PREFIX}")
 set(config_args)
 if(CONFIG)
@@ -14,6 +14,7 @@ if(NOT status EQUAL 0)
 endif()
 
 foreach(file bin/hd61700-as share/man/man1/hd61700-as.1.gz share/doc/hd61700-as/README.md
+             bin/hd61700-dis share/man/man1/hd61700-dis.1.gz
              share/doc/hd61700-as/LICENSE share/doc/hd61700-as/examples/hello.asm
              share/doc/hd61700-as/examples/logo.bmp)
   if(NOT EXISTS "${PREFIX}/${file}")
@@ -32,10 +33,17 @@ execute_process(COMMAND "${PREFIX}/bin/hd61700-as" --version
 if(NOT status EQUAL 0 OR NOT output MATCHES "\nhd61700-as [0-9]+\\.[0-9]+\n$")
   message(FATAL_ERROR "installed program: status ${status}, output:\n${output}")
 endif()
-execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/hd61700-as.1.gz"
-                RESULT_VARIABLE status OUTPUT_VARIABLE page)
-file(READ "${SOURCE_DIR}/man/hd61700-as.1" source_page)
-if(NOT status EQUAL 0 OR NOT page STREQUAL source_page)
-  message(FATAL_ERROR "the installed manual page is not man/hd61700-as.1 (gzip: ${status})")
+execute_process(COMMAND "${PREFIX}/bin/hd61700-dis" --version
+                RESULT_VARIABLE status OUTPUT_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output MATCHES "^hd61700-dis [0-9]+\\.[0-9]+\n$")
+  message(FATAL_ERROR "installed disassembler: status ${status}, output:\n${output}")
 endif()
+foreach(program hd61700-as hd61700-dis)
+  execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/${program}.1.gz"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE page)
+  file(READ "${SOURCE_DIR}/man/${program}.1" source_page)
+  if(NOT status EQUAL 0 OR NOT page STREQUAL source_page)
+    message(FATAL_ERROR "the installed manual page is not man/${program}.1 (gzip: ${status})")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${PREFIX}")

@@ -270,6 +270,32 @@ TEST(Forms, RowTextWithValues) {
   }
 }
 
+// Each spelling as select_row takes it: the count in parentheses is an operand of its own
+// that follows the one before it without a comma.
+TEST(Forms, SpellingLinesSplitAsSelectRowTakesThem) {
+  const std::size_t row = row_of(0xC2, 0xE0);  // LDM $r,$r,c,JR e
+  const auto kc = forms().spellings(row, Dialect::KC);
+  ASSERT_EQ(kc.size(), 2u);
+  const std::array<std::uint16_t, 4> values = {1, 2, 4, 0x7010};
+  const RowLine plain = spelling_line(row, kc[0], Dialect::KC, values);
+  EXPECT_EQ(plain.text(), "LDM $1,$2,4,JR &H7010");
+  const RowLine counted = spelling_line(row, kc[1], Dialect::KC, values);
+  EXPECT_EQ(counted.operands, (std::vector<std::string>{"$1", "$2", "(4)", "JR &H7010"}));
+  EXPECT_EQ(counted.attached, 2u);
+  EXPECT_EQ(counted.text(), "LDW $1,$2(4),JR &H7010");
+  for (const RowLine& line : {plain, counted}) {
+    const auto selected =
+        select_row(line.mnemonic, line.operands, line.count_in_parentheses, Dialect::KC, true);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->row, row);
+  }
+  // Built for one dialect, the forms have the same spellings there and none elsewhere.
+  const InstructionForms eu(Dialect::EU);
+  EXPECT_EQ(eu.spellings(row, Dialect::EU).size(), forms().spellings(row, Dialect::EU).size());
+  EXPECT_EQ(eu.spellings(row, Dialect::EU)[0], forms().spellings(row, Dialect::EU)[0]);
+  EXPECT_TRUE(eu.spellings(row, Dialect::AI).empty());
+}
+
 TEST(Forms, FamiliesFollowTheOpcodeMap) {
   std::map<std::string, std::set<Family>> families;
   for (const InsnTemplate& row : TemplateTable) {

@@ -35,11 +35,15 @@ struct RunResult {
 
 // A directory of its own for the current test; the process number keeps apart the runs
 // of other build trees on the same machine.
+// A parameterised test's names hold "/", which stays out of the directory's name.
 inline std::filesystem::path test_directory() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::filesystem::temp_directory_path() /
-         ("hdas-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-          std::to_string(getpid()));
+  std::string name = "hdas-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                     std::to_string(getpid());
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  return std::filesystem::temp_directory_path() / name;
 }
 
 // `prepare` may add files (or directories) beside the source before the run.

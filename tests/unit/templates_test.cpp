@@ -245,6 +245,30 @@ TEST(TemplateIndex, NamesSeveralOpcodes) {
   EXPECT_EQ(rows_named("RTN").size(), 8u);
 }
 
+TEST(TemplateIndex, ListsEveryRowUnderItsOpcode) {
+  std::size_t total = 0;
+  for (int opcode = 0; opcode < 256; ++opcode) {
+    const RowRange range = rows_with_opcode(static_cast<std::uint8_t>(opcode));
+    for (std::size_t r = range.first; r < range.first + range.count; ++r) {
+      EXPECT_EQ(TemplateTable[r].opcode, opcode) << r;
+    }
+    // Consecutive: the rows just outside the range have other opcodes.
+    if (range.count != 0 && range.first > 0) {
+      EXPECT_NE(TemplateTable[range.first - 1].opcode, opcode);
+    }
+    if (range.count != 0 && range.first + range.count < TemplateCount) {
+      EXPECT_NE(TemplateTable[range.first + range.count].opcode, opcode);
+    }
+    total += range.count;
+  }
+  EXPECT_EQ(total, TemplateCount);
+  for (const int none : {0x19, 0x53, 0x5A, 0x5B, 0x5E, 0x5F, 0x66, 0x67, 0x6E, 0x6F, 0x99}) {
+    EXPECT_EQ(rows_with_opcode(static_cast<std::uint8_t>(none)).count, 0u) << none;
+  }
+  EXPECT_EQ(rows_with_opcode(0x02).count, 8u);
+  EXPECT_EQ(rows_with_opcode(0xFF).first, TemplateCount - 1);
+}
+
 TEST(TemplateIndex, FindsOnlyExactUpperCaseNames) {
   for (std::string_view key : std::initializer_list<std::string_view>{
            "", "ld", "Ld", "L", "LDX", "ADBCMX", "FOO", std::string_view("LD\0", 3), "BUP "}) {

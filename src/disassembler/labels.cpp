@@ -1,0 +1,148 @@
+#include "disassembler/labels.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include "disassembler/numbers.h"
+#include "hd61700/instruction_set.h"
+#include "hd61700/templates.h"
+
+namespace hdas::dis {
+namespace {
+
+// The unit that holds a byte offset; the units cover the image without gaps.
+const Unit& unit_at(std::span<const Unit> units, std::size_t offset) {
+  const auto after = std::upper_bound(units.begin(), units.end(), offset,
+                                      [](std::size_t o, const Unit& u) { return o < u.offset; });
+  return *(after - 1);
+}
+
+}  // namespace
+
+TargetUse target_use(const Decoded& decoded, std::size_t k) {
+  const InsnTemplate& row = TemplateTable[decoded.row];
+  const std::uint16_t cls = row.operands[k];
+  if (cls == operand_class::Jump) return decoded.jr_sign == 0 ? TargetUse::Code : TargetUse::None;
+  if (cls != operand_class::Imm16) return TargetUse::None;
+  const std::string_view name = row.name_view();
+  if (name == "JP" || name == "CAL") return TargetUse::Code;
+  if (name == "LDW" || name == "PRE") return TargetUse::Data;
+  return TargetUse::None;
+}
+
+Labels::Labels(const Program& program, std::span<const Unit> units, const LabelOptions& options) {
+  std::vector<std::uint16_t> targets;
+  const auto refer = [&](std::uint16_t address) {
+    if (program.contains(address)) targets.push_back(address);
+  };
+  if (program.has_execute) refer(program.execute);
+  for (const Unit& unit : units) {
+    if (unit.kind != UnitKind::Instruction) continue;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const TargetUse use = target_use(unit.decoded, k);
+      if (use == TargetUse::Code || (use == TargetUse::Data && options.data_labels)) {
+        refer(unit.decoded.values[k]);
+      }
+    }
+  }
+  std::sort(targets.begin(), targets.end());
+  targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+  const auto is_target = [&](std::uint16_t address) {
+    return std::binary_search(targets.begin(), targets.end(), address);
+  };
+  // Inside an instruction: a label cannot stand there.
+  const auto inside = [&](std::uint16_t address) {
+    const Unit& unit = unit_at(units, program.offset(address));
+    return unit.kind == UnitKind::Instruction && program.offset(address) != unit.offset;
+  };
+
+  // The symbol file's names, the first for each address; a name that the source could not
+  // read as a label, or that stands inside an instruction nothing refers to, is left out.
+  std::map<std::uint16_t, std::string> symbol_at;
+  std::unordered_set<std::string> taken;
+  for (const SymbolName& s : options.symbols) {
+    if (!program.contains(s.value)) continue;
+    if (const std::string_view why = unusable_label_reason(s.name); !why.empty()) {
+      notes_.push_back("'" + s.name + "' (line " + std::to_string(s.line) + ") is " +
+                       std::string(why) + ", so it names no label");
+      continue;
+    }
+    if (taken.count(s.name) != 0 || symbol_at.count(s.value) != 0) continue;
+    if (inside(s.value) && !is_target(s.value)) {
+      notes_.push_back("'" + s.name + "' (line " + std::to_string(s.line) + ") stands inside an " +
+                       "instruction, where no label can stand, so it is left out");
+      continue;
+    }
+    symbol_at[s.value] = s.name;
+    taken.insert(s.name);
+  }
+
+  // Where each label stands: at its address, or at the instruction that holds it.
+  std::vector<std::uint16_t> placed;
+  for (const std::uint16_t address : targets) {
+    placed.push_back(inside(address)
+                         ? program.address_at(unit_at(units, program.offset(address)).offset)
+                         : address);
+  }
+  for (const auto& [address, name] : symbol_at) {
+    if (!inside(address)) placed.push_back(address);
+  }
+  std::sort(placed.begin(), placed.end());
+  placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
+  names_.reserve(placed.size());
+  for (const std::uint16_t address : placed) {
+    if (const auto s = symbol_at.find(address); s != symbol_at.end()) {
+      names_.emplace_back(address, s->second);
+      continue;
+    }
+    std::string name(1, 'L');
+    name += hex_digits(address, 4);
+    if (taken.count(name) != 0) {
+      // A symbol of that name stands elsewhere.
+      while (taken.count(name) != 0) name += '_';
+      taken.insert(name);
+    }
+    names_.emplace_back(address, std::move(name));
+  }
+  for (const auto& [address, name] : names_) longest_ = std::max(longest_, name.size());
+  references_.reserve(targets.size());
+  for (const std::uint16_t address : targets) {
+    if (const std::string* name = name_at(address)) {
+      references_.emplace_back(address, *name);
+      continue;
+    }
+    const std::uint16_t base = program.address_at(unit_at(units, program.offset(address)).offset);
+    references_.emplace_back(address, *name_at(base) + "+" + std::to_string(address - base));
+  }
+}
+
+namespace {
+
+const std::string* find_in(const std::vector<std::pair<std::uint16_t, std::string>>& named,
+                           std::uint16_t address) {
+  const auto at =
+      std::lower_bound(named.begin(), named.end(), address,
+                       [](const auto& entry, std::uint16_t a) { return entry.first < a; });
+  return at != named.end() && at->first == address ? &at->second : nullptr;
+}
+
+}  // namespace
+
+const std::string* Labels::name_at(std::uint16_t address) const {
+  return find_in(names_, address);
+}
+
+std::optional<std::uint16_t> Labels::next_label(std::uint16_t address) const {
+  const auto at =
+      std::upper_bound(names_.begin(), names_.end(), address,
+                       [](std::uint16_t a, const auto& entry) { return a < entry.first; });
+  if (at == names_.end()) return std::nullopt;
+  return at->first;
+}
+
+const std::string* Labels::reference(std::uint16_t address) const {
+  return find_in(references_, address);
+}
+
+}  // namespace hdas::dis

@@ -1,0 +1,39 @@
+#include "disassembler/numbers.h"
+
+namespace hdas::dis {
+
+std::string hex_digits(std::uint32_t value, int digits) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  char text[8];
+  int n = 0;
+  for (std::uint32_t v = value; (v != 0 || n < digits) && n < 8; v >>= 4)
+    text[7 - n++] = hex[v & 0xF];
+  return std::string(text + 8 - n, static_cast<std::size_t>(n));
+}
+
+std::string hex_number(std::uint32_t value, int digits) {
+  return "&H" + hex_digits(value, digits);
+}
+
+std::optional<std::uint16_t> parse_address(std::string_view text) {
+  unsigned base = 10;
+  if (text.size() > 2 && ((text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) ||
+                          (text[0] == '&' && (text[1] == 'h' || text[1] == 'H')))) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty()) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (digit < 0) return std::nullopt;
+    value = value * base + static_cast<unsigned>(digit);
+    if (value > 0xFFFF) return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+}  // namespace hdas::dis

@@ -1,0 +1,41 @@
+#pragma once
+
+// The command line of hd61700-dis.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "disassembler/input.h"
+#include "disassembler/units.h"
+#include "hd61700/instruction_set.h"
+
+namespace hdas::dis {
+
+struct DisOptions {
+  std::string input;
+  std::optional<std::string> output;  // -o FILE; standard output without it
+  LoadOptions load;
+  Dialect dialect = Dialect::AI;
+  bool data_labels = true;
+  bool addresses = false;
+  std::vector<AddressRange> data;
+  std::optional<std::string> symbols;
+};
+
+struct DisCommandLine {
+  enum class Action { Disassemble, Help, Version } action = Action::Disassemble;
+  DisOptions options;
+};
+
+// `arguments` without the program's own name. False with the message for an unknown
+// option, a missing or bad value, no input file or more than one.
+bool parse_dis_command_line(std::span<const std::string_view> arguments, DisCommandLine& out,
+                            std::string& message);
+
+// What --help prints.
+std::string_view dis_usage_text();
+
+}  // namespace hdas::dis

@@ -1,0 +1,119 @@
+#include "disassembler/run.h"
+
+#include <string>
+
+#include "common/banner.h"
+#include "disassembler/disassembler.h"
+#include "disassembler/files.h"
+#include "disassembler/input.h"
+#include "disassembler/options.h"
+#include "disassembler/symbol_names.h"
+
+namespace hdas::dis {
+namespace {
+
+const std::string Me = "hd61700-dis";
+
+void say(std::FILE* errors, const std::string& text) {
+  std::fprintf(errors, "%s\n", text.c_str());
+}
+
+std::string at_line(const std::string& file, std::size_t line) {
+  return line == 0 ? file : file + ":" + std::to_string(line);
+}
+
+// The name of a file without its directories.
+std::string file_part(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The source name the opening comment gives: the -o file's, else the input's with the
+// extension ".asm".
+std::string source_name(const DisOptions& options) {
+  if (options.output) return file_part(*options.output);
+  std::string name = file_part(options.input);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot != 0) name.resize(dot);
+  return name + ".asm";
+}
+
+}  // namespace
+
+int run_disassembler(std::span<const std::string_view> arguments, std::FILE* output,
+                     std::FILE* errors) {
+  DisCommandLine command;
+  std::string message;
+  if (!parse_dis_command_line(arguments, command, message)) {
+    say(errors, Me + ": error: " + message + " (" + Me + " --help lists the options)");
+    return 1;
+  }
+  if (command.action == DisCommandLine::Action::Help) {
+    std::fwrite(dis_usage_text().data(), 1, dis_usage_text().size(), output);
+    return 0;
+  }
+  if (command.action == DisCommandLine::Action::Version) {
+    std::fprintf(output, "%s %s\n", Me.c_str(), std::string(VersionText).c_str());
+    return 0;
+  }
+  const DisOptions& o = command.options;
+  if (o.output &&
+      (same_file(*o.output, o.input) || (o.symbols && same_file(*o.output, *o.symbols)))) {
+    say(errors, Me + ": error: -o " + *o.output + " would overwrite an input file");
+    return 1;
+  }
+
+  std::string content;
+  std::string reason;
+  if (!read_whole_file(o.input, content, reason)) {
+    say(errors, Me + ": " + o.input + ": " + reason);
+    return 1;
+  }
+  Program program;
+  LoadFailure failure;
+  if (!load_program(content, o.load, program, failure)) {
+    say(errors, at_line(o.input, failure.line) + ": error: " + failure.message);
+    return 1;
+  }
+
+  DisassemblyOptions options;
+  options.dialect = o.dialect;
+  options.data_labels = o.data_labels;
+  options.addresses = o.addresses;
+  options.data = o.data;
+  options.source_name = source_name(o);
+  options.input_name = file_part(o.input);
+  if (!check_data_ranges(program, options.data, message)) {
+    say(errors, Me + ": error: " + message);
+    return 1;
+  }
+  if (o.symbols) {
+    std::string symbols;
+    if (!read_whole_file(*o.symbols, symbols, reason)) {
+      say(errors, Me + ": " + *o.symbols + ": " + reason);
+      return 1;
+    }
+    SymbolFileFailure symbol_failure;
+    if (!read_symbol_names(symbols, options.symbols, symbol_failure)) {
+      say(errors, at_line(*o.symbols, symbol_failure.line) + ": error: " + symbol_failure.message);
+      return 1;
+    }
+  }
+
+  const InstructionForms forms(o.dialect);
+  const Disassembly result = disassemble(program, options, forms);
+  for (const std::string& note : result.notes) {
+    say(errors, (o.symbols ? *o.symbols : Me) + ": warning: " + note);
+  }
+  if (o.output) {
+    if (!write_whole_file(*o.output, result.text, reason)) {
+      say(errors, Me + ": " + *o.output + ": " + reason);
+      return 1;
+    }
+    return 0;
+  }
+  std::fwrite(result.text.data(), 1, result.text.size(), output);
+  return 0;
+}
+
+}  // namespace hdas::dis

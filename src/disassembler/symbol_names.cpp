@@ -1,0 +1,104 @@
+#include "disassembler/symbol_names.h"
+
+#include "hd61700/templates.h"
+#include "symbols/symbol_table.h"
+
+namespace hdas::dis {
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string upper(std::string_view text) {
+  std::string out;
+  copy_upper(out, text);
+  return out;
+}
+
+bool parse_value(std::string_view text, std::uint16_t& value) {
+  unsigned base = 10;
+  if (text.size() > 2 && text[0] == '&' && (text[1] == 'H' || text[1] == 'h')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty()) return false;
+  std::uint32_t v = 0;
+  for (const char c : text) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (digit < 0) return false;
+    v = v * base + static_cast<unsigned>(digit);
+    if (v > 0xFFFF) return false;
+  }
+  value = static_cast<std::uint16_t>(v);
+  return true;
+}
+
+}  // namespace
+
+bool read_symbol_names(std::string_view content, std::vector<SymbolName>& out,
+                       SymbolFileFailure& failure) {
+  out.clear();
+  std::size_t number = 0;
+  while (!content.empty()) {
+    const std::size_t end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto fail = [&](std::string message) {
+      failure = {number, std::move(message)};
+      return false;
+    };
+    if (const std::size_t comment = line.find(';'); comment != std::string_view::npos) {
+      line = line.substr(0, comment);
+    }
+    line = trim(line);
+    if (line.empty()) continue;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return fail("not \"NAME: EQU &Hxxxx\": no colon");
+    const std::string_view name = trim(line.substr(0, colon));
+    if (check_symbol_name(name) != Ok) {
+      std::string message(1, '\'');
+      message += name;
+      message += "' is no symbol name";
+      return fail(std::move(message));
+    }
+    std::string_view rest = trim(line.substr(colon + 1));
+    if (rest.size() < 4 || upper(rest.substr(0, 3)) != "EQU" || !is_blank(rest[3])) {
+      return fail("not \"NAME: EQU &Hxxxx\": no EQU after the name");
+    }
+    rest = trim(rest.substr(4));
+    std::uint16_t value = 0;
+    if (!parse_value(rest, value)) {
+      return fail("the value '" + std::string(rest) + "' is no number of 16 bits (&Hxxxx)");
+    }
+    out.push_back({std::string(name), value, number});
+  }
+  return true;
+}
+
+std::string_view unusable_label_reason(std::string_view name) {
+  const std::string key = upper(name);
+  for (const NamedCode& c : ConditionTable) {
+    if (c.name == key) return "a condition name";
+  }
+  for (const NamedCode& r : SpecialRegisterTable) {
+    if (r.name == key) return "a special register name";
+  }
+  if (key.size() == 2 && key[0] == 'L' && key[1] >= '2' && key[1] <= '8') {
+    return "an EU byte count";
+  }
+  return {};
+}
+
+}  // namespace hdas::dis
