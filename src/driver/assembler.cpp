@@ -115,7 +115,9 @@ int Assembler::run() {
   Listing listing(listing_file_, console_, options_.tab_listing, names_.source);
   StatementContext context{symbols_, pass_, sources_, set_symbols_};
   context.search_dirs = options_.search_dirs;
-  context.outputs = outputs_;
+  // The files the outputs lead to, taken once the listing exists (in place, where it is
+  // written so): an #INCLUDE or #INCBIN of any of them is refused.
+  context.outputs = FileSet(outputs_);
   if (const int status = run_pass1(listing, context); status != 0) return status;
   if (const int status = run_pass2(listing, context); status != 0) return status;
   return finish_run(listing);

@@ -225,7 +225,7 @@ Error incbin_directive(StatementContext& context, Statement& statement) {
   FoundFile found = find_file(name, context.sources.line_file_name(), context.search_dirs);
   // One of the run's own outputs is refused like a file that cannot be opened: it is
   // being replaced.
-  if (found.found && names_one_of(context.outputs, found.path)) {
+  if (found.found && context.outputs.holds(found.path)) {
     statement.console_message = InvalidBinaryFileName;
     statement.file_failure = {std::move(found.path), OutputOfTheRun};
     return IllegalBinaryFileFormat;

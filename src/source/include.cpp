@@ -42,7 +42,7 @@ Error include_directive(StatementContext& context, Statement& statement) {
     return InvalidIncludeFileName;
   }
   // One of the run's own outputs is refused: it is being replaced.
-  if (names_one_of(context.outputs, found.path)) {
+  if (context.outputs.holds(found.path)) {
     statement.file_failure = {std::move(found.path), OutputOfTheRun};
     return InvalidIncludeFileName;
   }

@@ -183,7 +183,9 @@ Error process_statement(StatementContext& context, Statement& statement) {
   statement.clear(context.pass.location_counter);
   SourceStack& sources = context.sources;
   PassState& pass = context.pass;
-  if (const Error e = close_finished_expansions(context); e != Ok) return e;
+  if (sources.reading_expansion()) {
+    if (const Error e = close_finished_expansions(context); e != Ok) return e;
+  }
 
   LineBuffer& line = statement.line;
   sources.note_line();
@@ -226,13 +228,17 @@ Error process_statement(StatementContext& context, Statement& statement) {
   }
   if (pass.skip_state != 0) {
     // A definition in a skipped block is skipped with it; its #IF lines are not evaluated.
-    if (upper == MacroDirective) pass.skipping_macro = true;
-    if (upper == EndMacroDirective) pass.skipping_macro = false;
+    if (upper.starts_with('#')) {
+      if (upper == MacroDirective) pass.skipping_macro = true;
+      if (upper == EndMacroDirective) pass.skipping_macro = false;
+    }
     return Ok;
   }
   // The label of a #MACRO line is the macro's name, no symbol.
-  if (upper == MacroDirective) return macro_definition(context, statement);
-  if (upper == EndMacroDirective) return IllegalMacroEndm;  // no definition is open
+  if (upper.starts_with('#')) {
+    if (upper == MacroDirective) return macro_definition(context, statement);
+    if (upper == EndMacroDirective) return IllegalMacroEndm;  // no definition is open
+  }
 
   const bool is_equ = upper == "EQU";
   if (f.has_label) {
@@ -252,7 +258,9 @@ Error process_statement(StatementContext& context, Statement& statement) {
 
   statement.kind = lookup_pseudo_op(upper);
   if (statement.kind != KindInstruction) return run_directive(context, statement);
-  if (const Macro* macro = context.macros.find(upper)) return use_macro(context, statement, *macro);
+  if (!context.macros.empty()) {
+    if (const Macro* macro = context.macros.find(upper)) return use_macro(context, statement, *macro);
+  }
   return instruction(context, statement);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/file_identity.h"
 #include "source/field_splitter.h"
 #include "source/line_reader.h"
 #include "source/macro_table.h"
@@ -133,7 +134,7 @@ struct StatementContext {
   // and define. It outlives the reset of the pass state between the passes.
   bool equ_deferred = false;
   // The files this run writes: #INCLUDE and #INCBIN refuse to read any of them.
-  std::span<const std::string> outputs = {};
+  FileSet outputs{};
   // The macros defined in pass 1; pass 2 uses them as they are.
   MacroTable macros{};
 };
