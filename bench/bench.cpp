@@ -10,9 +10,8 @@
 // short by megabytes. The limit is checked against the data memory a run adds (source,
 // symbols, buffers, stack): the program's code and libraries are paged in before the
 // run, as they are the same for every run; the memory a run adds with the code it pages
-// in is shown beside it. A run that the assembler refuses because the source needs what
-// it does not have yet (instructions, conditional blocks, include files) is reported as
-// skipped.
+// in is shown beside it. A run that the assembler does not complete is reported as
+// failed, and the benchmark then ends with status 1.
 
 #include <malloc.h>
 #include <sched.h>
@@ -158,18 +157,6 @@ void write_file(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// What the assembler accepts today, found by assembling one line of each.
-Features probe_features(const fs::path& dir) {
-  const auto accepts = [&](const std::string& source) {
-    write_file(dir / "probe.asm", source);
-    return assemble(dir / "probe.asm", {}, 1).status == 0;
-  };
-  Features features;
-  features.instructions = accepts(" ORG 0\n NOP\n");
-  features.conditionals = accepts(" ORG 0\n#IF 0\n#ENDIF\n");
-  return features;
-}
-
 struct Row {
   std::string name;
   std::size_t lines;
@@ -180,8 +167,8 @@ struct Row {
 
 void print_row(const Row& row) {
   if (row.run.status != 0) {
-    std::printf("%-44s %9zu lines   skipped (status %d: needs what the assembler lacks)\n",
-                row.name.c_str(), row.lines, row.run.status);
+    std::printf("%-44s %9zu lines   FAILED (status %d)\n", row.name.c_str(), row.lines,
+                row.run.status);
     return;
   }
   const double limit_kib = (2.0 * static_cast<double>(row.source_bytes) + 1024 * 1024) / 1024;
@@ -213,7 +200,7 @@ Row run_source(const fs::path& dir, const std::string& name, std::string text,
 // Two sources, the second with ten times the lines or the symbols of the first. Their runs
 // take turns, `rounds` of them, so that other work on the machine weighs on both alike;
 // the small one, whose time is short, runs `small_repeats` times a round.
-void run_growth(const char* what, Row small, Row large, int rounds, int small_repeats) {
+bool run_growth(const char* what, Row small, Row large, int rounds, int small_repeats) {
   for (int round = 0; round < rounds; ++round) {
     measure(small.path, {}, small_repeats, small.run);
     measure(large.path, {}, 1, large.run);
@@ -223,11 +210,12 @@ void run_growth(const char* what, Row small, Row large, int rounds, int small_re
   print_row(large);
   fs::remove(small.path);
   fs::remove(large.path);
-  if (small.run.status != 0 || large.run.status != 0) return;
+  if (small.run.status != 0 || large.run.status != 0) return false;
   constexpr double Factor = 10;
   const double growth = large.run.seconds / small.run.seconds;
   std::printf("  %s x%.0f: time x%.2f (at most x%.1f allowed)%s\n", what, Factor, growth,
               Factor * 1.1, growth <= Factor * 1.1 ? "" : "  OVER");
+  return true;
 }
 
 }  // namespace
@@ -238,25 +226,30 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::temp_directory_path() / ("hdas-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
 
-  const Features features = probe_features(dir);
+  Features features;
+  features.instructions = true;
+  features.conditionals = true;
   std::printf(
       "peak: data memory the run added to the process (its code paged in beforehand), counted "
       "by the kernel\nin batches of at least 32 pages, so up to a batch short; limit: 2 x source "
       "+ 1 MiB; with code: what\nthe run added when it paged in its code itself\n");
-  std::printf("instructions: %s, conditional blocks: %s\n\n", features.instructions ? "on" : "off",
-              features.conditionals ? "on" : "off");
+  std::printf("\n");
+  bool completed = true;
 
   hdas::Options relocated;
   relocated.relocation = true;
-  run_source(dir, "64 KiB program, 10000 labels, /r",
-             hdas::bench::generate_full_program(10'000, features), relocated, repeats);
-  run_source(dir, "100000 labels with references", hdas::bench::generate_labels_source(100'000), {},
-             repeats);
+  completed &= run_source(dir, "64 KiB program, 10000 labels, /r",
+                          hdas::bench::generate_full_program(10'000, features), relocated, repeats)
+                   .run.status == 0;
+  completed &= run_source(dir, "100000 labels with references",
+                          hdas::bench::generate_labels_source(100'000), {}, repeats)
+                   .run.status == 0;
 
   hdas::bench::LargeSource shape;
   shape.features = features;
-  run_source(dir, "1000000 lines, 100000 EQU symbols", hdas::bench::generate_large_source(shape),
-             {}, repeats);
+  completed &= run_source(dir, "1000000 lines, 100000 EQU symbols",
+                          hdas::bench::generate_large_source(shape), {}, repeats)
+                   .run.status == 0;
 
   const fs::path includes = dir / "includes";
   {
@@ -270,6 +263,7 @@ int main(int argc, char** argv) {
     }
     row.run = assemble(main, {}, repeats);
     print_row(row);
+    completed &= row.run.status == 0;
   }
 
   // Growth: ten times the lines at the same symbols, ten times the symbols at the same lines.
@@ -280,14 +274,14 @@ int main(int argc, char** argv) {
   lines_small.features = features;
   hdas::bench::LargeSource lines_large = lines_small;
   lines_large.lines = 1'000'000;
-  run_growth("lines",
+  completed &= run_growth("lines",
              write_source(dir / "small.asm", "100000 lines, 10000 symbols",
                           hdas::bench::generate_large_source(lines_small)),
              write_source(dir / "large.asm", "1000000 lines, 10000 symbols",
                           hdas::bench::generate_large_source(lines_large)),
              3 * repeats, 2);
   // As many labels as fit 64 KiB of data, and a tenth of them.
-  run_growth(
+  completed &= run_growth(
       "symbols",
       write_source(dir / "small.asm", "13000 labels", hdas::bench::generate_labels_source(13'000)),
       write_source(dir / "large.asm", "130000 labels",
@@ -295,5 +289,5 @@ int main(int argc, char** argv) {
       3 * repeats, 3);
 
   fs::remove_all(dir);
-  return 0;
+  return completed ? 0 : 1;
 }
