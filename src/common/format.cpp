@@ -68,4 +68,13 @@ void append_hex(std::string& out, std::uint32_t value, int digits) {
   out.append(p, end);
 }
 
+std::string spaced_hex(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  for (const std::uint8_t b : bytes) {
+    if (!out.empty()) out += ' ';
+    append_hex(out, b, 2);
+  }
+  return out;
+}
+
 }  // namespace hdas

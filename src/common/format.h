@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ void append_format(std::string& out, const char* format, ...) __attribute__((for
 
 // "%0<width>d" (a negative value keeps its sign inside the width, as printf does).
 void append_decimal(std::string& out, long long value, int width);
+
+// The bytes as "%02X" each, separated by blanks: "02 61 02".
+std::string spaced_hex(std::span<const std::uint8_t> bytes);
 
 // "%0<digits>X": capital hexadecimal digits, at least `digits` of them.
 void append_hex(std::string& out, std::uint32_t value, int digits);

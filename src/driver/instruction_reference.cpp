@@ -5,19 +5,10 @@
 #include <system_error>
 #include <vector>
 
+#include "common/format.h"
+
 namespace hdas {
 namespace {
-
-std::string hex_bytes(std::span<const std::uint8_t> bytes) {
-  constexpr char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const std::uint8_t b : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[b >> 4];
-    out += digits[b & 0xF];
-  }
-  return out;
-}
 
 // The distinct mnemonics of the rows' spellings in a dialect, in the order met.
 std::string names_in(const InstructionForms& forms, std::span<const InstructionForms::Use> uses,
@@ -73,7 +64,7 @@ void write_mnemonic(const InstructionForms& forms, std::string_view mnemonic, Di
       level0 += " only";
     }
     Line line{{s.operands.empty() ? "-" : s.operands, std::to_string(row.length), row_code(use.row),
-               level0, s.example, example ? hex_bytes(example->bytes) : "-"},
+               level0, s.example, example ? spaced_hex(example->bytes) : "-"},
               ""};
     std::vector<std::string> notes;
     if (is_relative_jump(row)) notes.push_back("relative jump");

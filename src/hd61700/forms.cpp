@@ -203,23 +203,6 @@ std::string join_line(std::string_view mnemonic, const OperandTexts& operands) {
 
 // --- Selecting a row ---------------------------------------------------------------
 
-// Classes that a specific register in operand 2 turns back into the general form of
-// operand 1, as statement processing does.
-std::uint16_t generalise(std::uint16_t cls) {
-  switch (cls) {
-    case RegSZ:
-    case RegSY:
-    case RegSX:
-      return Reg;
-    case IndSZ:
-    case IndSY:
-    case IndSX:
-      return Ind;
-    default:
-      return cls;
-  }
-}
-
 struct Selected {
   Selection selection;
   std::array<std::uint16_t, 4> values{};
@@ -250,7 +233,7 @@ std::optional<Selected> select(std::string_view mnemonic, std::span<const std::s
       return std::nullopt;
     }
     if (operand.jr_sign != 0) out.jr_sign = operand.jr_sign;
-    if (k == 1 && operand.specific != 0) request.classes[0] = generalise(request.classes[0]);
+    if (k == 1 && operand.specific != 0) request.classes[0] = general_class(request.classes[0]);
     if (specific_index == 0) specific_index = operand.specific;
     request.classes[k] = operand.operand_class;
     out.values[k] = operand.value;

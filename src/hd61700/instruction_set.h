@@ -30,6 +30,24 @@ inline constexpr std::uint16_t ExprDefined = 0x000D;
 inline constexpr std::uint16_t ExprUndefined = 0x000E;
 }  // namespace operand_class
 
+// The general class of a class that names a specific register ($SX, ($SZ) ...): a
+// specific register in operand 2 turns operand 1 back into its general form.
+constexpr std::uint16_t general_class(std::uint16_t cls) {
+  using namespace operand_class;
+  switch (cls) {
+    case RegSZ:
+    case RegSY:
+    case RegSX:
+      return Reg;
+    case IndSZ:
+    case IndSY:
+    case IndSX:
+      return Ind;
+    default:
+      return cls;
+  }
+}
+
 // MaskExact clears the expression kind bits; MaskGeneric also the bits that single out
 // $31, $30 and $0.
 inline constexpr std::uint16_t MaskExact = 0xFFF8;

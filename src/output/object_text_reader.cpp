@@ -118,6 +118,12 @@ class Reader {
   bool addresses(std::string_view fields, std::string_view prefix, unsigned base, bool named,
                  std::string_view& before);
   bool check_end_address();
+  // The bytes of a data line of the .bas and .pbf layouts, up to its last ",", at most
+  // `per_line` of them and only after full lines; the checksum's text after the ",".
+  bool data_line(std::string_view line, std::size_t per_line, std::vector<std::uint8_t>& bytes,
+                 std::string_view& checksum);
+  // Adds a line's bytes to the program.
+  bool take(const std::vector<std::uint8_t>& bytes);
   bool expect_end_mark();
 
   bool basic();
@@ -178,6 +184,30 @@ bool Reader::check_end_address() {
                    (word_mode_ ? "" : " (assembled with /w? then read it in word mode)"));
 }
 
+bool Reader::data_line(std::string_view line, std::size_t per_line,
+                       std::vector<std::uint8_t>& bytes, std::string_view& checksum) {
+  const std::size_t comma = line.rfind(',');
+  if (comma == std::string_view::npos) return fail("checksum: missing");
+  if (!hex_bytes(line.substr(0, comma), bytes)) {
+    return fail("data: not a run of two-digit hexadecimal bytes");
+  }
+  if (bytes.empty() || bytes.size() > per_line) {
+    return fail("data: " + std::to_string(bytes.size()) + " bytes on a line (1 to " +
+                std::to_string(per_line) + ")");
+  }
+  if (!out_.data.empty() && out_.data.size() % per_line != 0) {
+    return fail("data: a line follows a line of fewer than " + std::to_string(per_line) +
+                " bytes");
+  }
+  checksum = line.substr(comma + 1);
+  return true;
+}
+
+bool Reader::take(const std::vector<std::uint8_t>& bytes) {
+  out_.data.insert(out_.data.end(), bytes.begin(), bytes.end());
+  return out_.data.size() <= ImageLimit || fail("data: more bytes than memory holds");
+}
+
 bool Reader::expect_end_mark() {
   const std::string_view rest = lines_.rest();
   if (rest.empty()) return fail_text("cut short: the text ends without its end mark (1Ah)");
@@ -225,25 +255,15 @@ bool Reader::basic() {
       return fail("line number: \"" + prefix + "\" expected (a line missing or out of order?)");
     }
     line.remove_prefix(prefix.size());
-    const std::size_t comma = line.rfind(',');
-    if (comma == std::string_view::npos) return fail("checksum: missing");
     std::vector<std::uint8_t> bytes;
-    if (!hex_bytes(line.substr(0, comma), bytes)) {
-      return fail("data: not a run of two-digit hexadecimal bytes");
-    }
-    if (bytes.empty() || bytes.size() > BasicBytesPerLine) {
-      return fail("data: " + std::to_string(bytes.size()) + " bytes on a line (1 to 8)");
-    }
-    if (!out_.data.empty() && out_.data.size() % BasicBytesPerLine != 0) {
-      return fail("data: a line follows a line of fewer than 8 bytes");
-    }
-    const auto checksum = hex_byte(line, comma + 1);
-    if (!checksum || comma + 3 != line.size()) return fail("checksum: not two hexadecimal digits");
+    std::string_view written;
+    if (!data_line(line, BasicBytesPerLine, bytes, written)) return false;
+    const auto checksum = hex_byte(written, 0);
+    if (!checksum || written.size() != 2) return fail("checksum: not two hexadecimal digits");
     unsigned sum = 0;
     for (const std::uint8_t byte : bytes) sum += byte;
     if (sum % 256 != *checksum) return fail("checksum: does not match the bytes of the line");
-    out_.data.insert(out_.data.end(), bytes.begin(), bytes.end());
-    if (out_.data.size() > ImageLimit) return fail("data: more bytes than memory holds");
+    if (!take(bytes)) return false;
   }
   if (out_.data.empty()) return fail_text("no data lines: a program has at least one byte");
   return expect_end_mark() && check_end_address();
@@ -258,26 +278,15 @@ bool Reader::pbf() {
   for (;;) {
     if (lines_.rest().starts_with(EndOfText)) break;
     if (!next_line(line, "the end mark")) return false;
-    const std::size_t comma = line.rfind(',');
-    if (comma == std::string_view::npos) return fail("checksum: missing");
     std::vector<std::uint8_t> bytes;
-    if (!hex_bytes(line.substr(0, comma), bytes)) {
-      return fail("data: not a run of two-digit hexadecimal bytes");
-    }
-    if (bytes.empty() || bytes.size() > PbfBytesPerLine) {
-      return fail("data: " + std::to_string(bytes.size()) + " bytes on a line (1 to 120)");
-    }
-    if (!out_.data.empty() && out_.data.size() % PbfBytesPerLine != 0) {
-      return fail("data: a line follows a line of fewer than 120 bytes");
-    }
+    std::string_view written;
+    if (!data_line(line, PbfBytesPerLine, bytes, written)) return false;
     unsigned sum = 0;
     for (const std::uint8_t byte : bytes) sum += byte;
-    const std::string_view written = line.substr(comma + 1);
     if (written != std::to_string(sum)) {
       return fail("checksum: \"" + std::string(written) + "\" does not match the bytes of the line");
     }
-    out_.data.insert(out_.data.end(), bytes.begin(), bytes.end());
-    if (out_.data.size() > ImageLimit) return fail("data: more bytes than memory holds");
+    if (!take(bytes)) return false;
   }
   if (out_.data.empty()) return fail_text("no data lines: a program has at least one byte");
   return expect_end_mark() && check_end_address();

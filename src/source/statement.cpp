@@ -19,24 +19,6 @@ std::uint16_t lookup(std::span<const DirectiveRow> table, std::string_view upper
   return 128;
 }
 
-// Classes that a specific register in operand 2 turns back into the general form of
-// operand 1.
-std::uint16_t generalise(std::uint16_t operand_class) {
-  using namespace operand_class;
-  switch (operand_class) {
-    case RegSZ:
-    case RegSY:
-    case RegSX:
-      return Reg;
-    case IndSZ:
-    case IndSY:
-    case IndSX:
-      return Ind;
-    default:
-      return operand_class;
-  }
-}
-
 // Bytes that end the test of a skipped line: 1 ends it as inert (";", a comment follows),
 // 2 as one that must be split.
 constexpr std::array<std::uint8_t, 256> SkippedLineStops = [] {
@@ -109,7 +91,7 @@ Error instruction(StatementContext& context, Statement& statement) {
     if (operand.jr_sign != 0) statement.jr_sign = operand.jr_sign;
     if (context.current_pass == 1 && (operand.operand_class & 0x0F) == 14) return UndefinedLabel;
     if (k == 2 && operand.specific != 0) {
-      statement.operand_class[1] = generalise(statement.operand_class[1]);
+      statement.operand_class[1] = general_class(statement.operand_class[1]);
     }
     if (statement.specific_index == 0 && operand.specific != 0) {
       statement.specific_index = operand.specific;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/format.h"
 #include "hd61700/templates.h"
 #include "source/statement.h"
 
@@ -13,17 +14,6 @@ namespace {
 
 std::string code(std::string_view text) {
   return text.empty() ? "" : "`" + std::string(text) + "`";
-}
-
-std::string hex_bytes(std::span<const std::uint8_t> bytes) {
-  constexpr char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const std::uint8_t b : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[b >> 4];
-    out += digits[b & 0xF];
-  }
-  return out;
 }
 
 std::string row_line(std::initializer_list<std::string> cells) {
@@ -146,7 +136,7 @@ std::string example_cell(const std::optional<Example>& example) {
   return example ? code(example->line) : "";
 }
 std::string bytes_cell(const std::optional<Example>& example) {
-  return example ? code(hex_bytes(example->bytes)) : "";
+  return example ? code(spaced_hex(example->bytes)) : "";
 }
 
 // The AI mnemonics whose rows take a special register or condition code as operand 1.
