@@ -275,11 +275,11 @@ int main(int argc, char** argv) {
   hdas::bench::LargeSource lines_large = lines_small;
   lines_large.lines = 1'000'000;
   completed &= run_growth("lines",
-             write_source(dir / "small.asm", "100000 lines, 10000 symbols",
-                          hdas::bench::generate_large_source(lines_small)),
-             write_source(dir / "large.asm", "1000000 lines, 10000 symbols",
-                          hdas::bench::generate_large_source(lines_large)),
-             3 * repeats, 2);
+                          write_source(dir / "small.asm", "100000 lines, 10000 symbols",
+                                       hdas::bench::generate_large_source(lines_small)),
+                          write_source(dir / "large.asm", "1000000 lines, 10000 symbols",
+                                       hdas::bench::generate_large_source(lines_large)),
+                          3 * repeats, 2);
   // As many labels as fit 64 KiB of data, and a tenth of them.
   completed &= run_growth(
       "symbols",

@@ -20,8 +20,8 @@ FileSet::FileSet(std::span<const std::string> names) : names_(names.begin(), nam
   for (const std::string& name : names_) {
     struct stat status {};
     if (::stat(name.c_str(), &status) == 0) {
-      files_.push_back({static_cast<std::uint64_t>(status.st_dev),
-                        static_cast<std::uint64_t>(status.st_ino)});
+      files_.push_back(
+          {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
     }
   }
 #endif

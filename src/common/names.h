@@ -17,8 +17,8 @@ inline std::string_view file_part(std::string_view path) {
 inline std::string replace_extension(std::string_view name, std::string_view extension) {
   const std::size_t component = name.size() - file_part(name).size();
   const std::size_t dot = name.rfind('.');
-  std::string result(name.substr(0, dot != std::string_view::npos && dot >= component ? dot
-                                                                                       : name.size()));
+  std::string result(
+      name.substr(0, dot != std::string_view::npos && dot >= component ? dot : name.size()));
   result += extension;
   return result;
 }

@@ -250,8 +250,8 @@ void Assembler::list_kc_form(Listing& listing, int line_index) {
   listing.console_echo = false;
   if (diagnostics_.enabled()) {
     std::string text;
-    append_format(text, "'%s' was interpreted to '%s' of the KC form",
-                  std::string(written).c_str(), kc_form.c_str());
+    append_format(text, "'%s' was interpreted to '%s' of the KC form", std::string(written).c_str(),
+                  kc_form.c_str());
     diagnostics_.warning(named(sources_.line_place), inclusion_chain(), text);
     note_expansions();
   }

@@ -59,7 +59,9 @@ void write_mnemonic(const InstructionForms& forms, std::string_view mnemonic, Di
     const std::string_view named = specific_register(row);
     std::string level0 = "yes";
     if (!picked_at_level0(use.row)) {
-      level0 = dialect == Dialect::EU ? "#" + std::to_string(named == "SX" ? 0 : named == "SY" ? 1 : 2)
+      level0 = dialect == Dialect::EU ? "#" + std::to_string(named == "SX"   ? 0
+                                                             : named == "SY" ? 1
+                                                                             : 2)
                                       : "$" + std::string(named);
       level0 += " only";
     }
@@ -85,7 +87,8 @@ void write_mnemonic(const InstructionForms& forms, std::string_view mnemonic, Di
     std::string text = "   ";
     for (std::size_t c = 0; c < widths.size(); ++c) {
       text += line.cells[c];
-      if (c + 1 < widths.size() || !line.notes.empty()) pad(text, text.size() + widths[c] - line.cells[c].size() + 2);
+      if (c + 1 < widths.size() || !line.notes.empty())
+        pad(text, text.size() + widths[c] - line.cells[c].size() + 2);
     }
     text += line.notes;
     while (text.ends_with(' ')) text.pop_back();
@@ -134,8 +137,8 @@ void print(std::FILE* file, const std::string& text) {
 bool wants_instruction_reference(std::span<const std::string_view> arguments) {
   if (arguments.size() < 2 || arguments[1] != InstructionsOption) return false;
   std::error_code error;
-  const std::filesystem::file_status status =
-      std::filesystem::symlink_status(std::filesystem::path(std::string(InstructionsOption)), error);
+  const std::filesystem::file_status status = std::filesystem::symlink_status(
+      std::filesystem::path(std::string(InstructionsOption)), error);
   // Only a name that is certainly free starts the reference; anything else is assembled
   // (or refused) as before.
   return status.type() == std::filesystem::file_type::not_found;
@@ -189,8 +192,9 @@ int run_instruction_reference(std::span<const std::string_view> arguments, std::
   const InstructionForms forms;
   const std::string text = instruction_reference_text(forms, mnemonic, dialect);
   if (text.empty()) {
-    std::string message = "hd61700-as: error: '" + std::string(mnemonic) + "' is no mnemonic of the " +
-                          std::string(dialect_name(dialect)) + " dialect\n";
+    std::string message = "hd61700-as: error: '" + std::string(mnemonic) +
+                          "' is no mnemonic of the " + std::string(dialect_name(dialect)) +
+                          " dialect\n";
     const std::vector<std::string> closest = forms.closest_mnemonics(mnemonic, dialect);
     if (!closest.empty()) {
       message += "hd61700-as: note: the closest are";

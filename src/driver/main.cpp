@@ -35,8 +35,8 @@ int run(const std::vector<std::string_view>& arguments) {
     std::fwrite(outcome.message.data(), 1, outcome.message.size(), stdout);
     return 1;
   }
-  return hdas::assemble_file(outcome.command_line.options, outcome.command_line.set_symbols,
-                             stdout, stderr);
+  return hdas::assemble_file(outcome.command_line.options, outcome.command_line.set_symbols, stdout,
+                             stderr);
 }
 
 }  // namespace

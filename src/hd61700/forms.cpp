@@ -24,15 +24,15 @@ struct Region {
 
 // The columns of one quarter of the opcode map (the opcode's low six bits).
 constexpr Region Columns[] = {
-    {0x00, 0x01, Family::Arithmetic},        {0x02, 0x03, Family::LoadsStores},
-    {0x04, 0x07, Family::Logic},             {0x08, 0x0B, Family::Arithmetic},
-    {0x0C, 0x0F, Family::Logic},             {0x10, 0x11, Family::LoadsStores},
-    {0x12, 0x14, Family::System},            {0x15, 0x17, Family::SpecificRegisters},
-    {0x18, 0x1A, Family::ShiftsRotates},     {0x1B, 0x1B, Family::Logic},
-    {0x1C, 0x1C, Family::System},            {0x1D, 0x1F, Family::SpecificRegisters},
-    {0x20, 0x25, Family::LoadsStores},       {0x26, 0x27, Family::Stack},
-    {0x28, 0x2D, Family::LoadsStores},       {0x2E, 0x2F, Family::Stack},
-    {0x30, 0x37, Family::JumpsCalls},        {0x38, 0x3F, Family::Arithmetic},
+    {0x00, 0x01, Family::Arithmetic},    {0x02, 0x03, Family::LoadsStores},
+    {0x04, 0x07, Family::Logic},         {0x08, 0x0B, Family::Arithmetic},
+    {0x0C, 0x0F, Family::Logic},         {0x10, 0x11, Family::LoadsStores},
+    {0x12, 0x14, Family::System},        {0x15, 0x17, Family::SpecificRegisters},
+    {0x18, 0x1A, Family::ShiftsRotates}, {0x1B, 0x1B, Family::Logic},
+    {0x1C, 0x1C, Family::System},        {0x1D, 0x1F, Family::SpecificRegisters},
+    {0x20, 0x25, Family::LoadsStores},   {0x26, 0x27, Family::Stack},
+    {0x28, 0x2D, Family::LoadsStores},   {0x2E, 0x2F, Family::Stack},
+    {0x30, 0x37, Family::JumpsCalls},    {0x38, 0x3F, Family::Arithmetic},
 };
 
 // The corners of the map whose opcodes leave the layout of their quarter.
@@ -130,7 +130,10 @@ std::string operand_text(const InsnTemplate& row, std::size_t k, Dialect dialect
   }
   if (mode >= 0x02) {
     const std::string prefix(IndexBaseTable[(mode - 2) * 3].name);
-    return prefix + (low >= 0x80 ? main_register(low, dialect, reg) : values ? hex_number(v, 2) : "n") +
+    return prefix +
+           (low >= 0x80 ? main_register(low, dialect, reg)
+            : values    ? hex_number(v, 2)
+                        : "n") +
            ")";
   }
   if (low >= 0x80) return main_register(low, dialect, reg);
@@ -358,7 +361,8 @@ class CodeProbe {
           if (changes(k, b, {1, 2, 4, 8, 16, 32}, true) != 0) return "j";
           break;
         case Field::Register:
-          if (changes(k, b, {1, 2, 4, 8, 16}, false) != 0) terms.push_back("r" + std::to_string(k + 1));
+          if (changes(k, b, {1, 2, 4, 8, 16}, false) != 0)
+            terms.push_back("r" + std::to_string(k + 1));
           break;
         case Field::Imm5:
           if (changes(k, b, {1, 2, 4, 8, 16}, false) != 0) terms.push_back("i");
@@ -508,8 +512,9 @@ const std::array<LegendEntry, 13> OperandLegend = {{
     {"e", "a jump target, at most 127 bytes away (JR also +d, -d for the offset itself)"},
     {"JR e", "the jump of a register operation; also written J.e or just e"},
     {"Z NC ...", "a condition: Z NZ C NC LZ UZ LNZ (NLZ is LNZ)"},
-    {"IX PE ...", "a special register: PE PD IB UA IA IE TM KY US SS IX IY IZ SX SY SZ"
-                  " (EU also CS for IB, #0 #1 #2 for SX SY SZ)"},
+    {"IX PE ...",
+     "a special register: PE PD IB UA IA IE TM KY US SS IX IY IZ SX SY SZ"
+     " (EU also CS for IB, #0 #1 #2 for SX SY SZ)"},
 }};
 
 const std::array<LegendEntry, 8> CodeLegend = {{
@@ -631,7 +636,8 @@ bool picked_at_level0(std::size_t row) {
 std::optional<Selection> select_row(std::string_view mnemonic,
                                     std::span<const std::string> operands,
                                     bool count_in_parentheses, Dialect dialect, bool level1) {
-  const std::optional<Selected> s = select(mnemonic, operands, count_in_parentheses, dialect, level1);
+  const std::optional<Selected> s =
+      select(mnemonic, operands, count_in_parentheses, dialect, level1);
   if (!s) return std::nullopt;
   return s->selection;
 }
@@ -773,8 +779,7 @@ std::vector<std::string> InstructionForms::operand_forms(std::string_view mnemon
   return forms;
 }
 
-std::vector<std::string> InstructionForms::closest_mnemonics(std::string_view name,
-                                                             Dialect dialect,
+std::vector<std::string> InstructionForms::closest_mnemonics(std::string_view name, Dialect dialect,
                                                              std::size_t limit) const {
   const std::string key = upper_copy(name);
   std::vector<std::pair<std::size_t, std::string>> ranked;
@@ -812,7 +817,8 @@ std::string InstructionForms::row_text(std::size_t row, Dialect dialect,
                                        const std::array<std::uint16_t, 4>& values) const {
   const std::span<const Spelling> listed = spellings(row, dialect);
   const InsnTemplate& r = TemplateTable[row];
-  const std::string mnemonic = listed.empty() ? std::string(r.name_view()) : listed.front().mnemonic;
+  const std::string mnemonic =
+      listed.empty() ? std::string(r.name_view()) : listed.front().mnemonic;
   const bool parenthesised = !listed.empty() && listed.front().count_in_parentheses;
   return join_line(mnemonic, operand_texts(r, dialect, &values, parenthesised));
 }

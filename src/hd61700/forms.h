@@ -35,8 +35,8 @@ enum class Family : std::uint8_t {
   System,
 };
 inline constexpr std::array<Family, 9> Families = {
-    Family::LoadsStores,   Family::Arithmetic,     Family::Logic,
-    Family::ShiftsRotates, Family::BlockTransfers, Family::JumpsCalls,
+    Family::LoadsStores,   Family::Arithmetic,        Family::Logic,
+    Family::ShiftsRotates, Family::BlockTransfers,    Family::JumpsCalls,
     Family::Stack,         Family::SpecificRegisters, Family::System,
 };
 

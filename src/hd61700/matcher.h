@@ -40,7 +40,7 @@ struct EuRenamedPrefix {
   bool fourth_l;  // the final-L rule applies to an "L" in fourth place, else to a last "L"
 };
 inline constexpr EuRenamedPrefix EuRenamedPrefixes[] = {
-    {"OCB", "STL", true}, {"ICB", "LDL", true},  {"PCB", "PPO", true},
+    {"OCB", "STL", true},  {"ICB", "LDL", true},  {"PCB", "PPO", true},
     {"PRA", "PSR", false}, {"GRA", "GSR", false},
 };
 

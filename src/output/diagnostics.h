@@ -35,8 +35,7 @@ class Diagnostics {
   // "FILE:LINE: error: MESSAGE [code N]", MESSAGE from the error table; first the
   // #INCLUDE lines that lead to the file (innermost first in `included_from`), unless
   // the diagnostic before named the same ones.
-  void error(DiagnosticPlace where, std::span<const DiagnosticPlace> included_from,
-             unsigned code);
+  void error(DiagnosticPlace where, std::span<const DiagnosticPlace> included_from, unsigned code);
   // "FILE:LINE: warning: TEXT", with the chain as for error().
   void warning(DiagnosticPlace where, std::span<const DiagnosticPlace> included_from,
                std::string_view text);

@@ -15,8 +15,8 @@ namespace hdas {
 
 // How a statement's listing lines are laid out.
 struct ListingStyle {
-  bool tab = false;          // /tab: columns separated by tab characters
-  bool pad_comment = true;   // the comment lined up in its column (not on the console)
+  bool tab = false;         // /tab: columns separated by tab characters
+  bool pad_comment = true;  // the comment lined up in its column (not on the console)
   std::string_view line_end = "\n";
 };
 

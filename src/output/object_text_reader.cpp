@@ -138,8 +138,8 @@ class Reader {
   ReadFailure& failure_;
 };
 
-bool Reader::addresses(std::string_view fields, std::string_view prefix, unsigned base,
-                       bool named, std::string_view& before) {
+bool Reader::addresses(std::string_view fields, std::string_view prefix, unsigned base, bool named,
+                       std::string_view& before) {
   static constexpr const char* Names[3] = {"start address", "end address", "execute address"};
   std::uint16_t values[3] = {};
   for (int k = 2; k >= 0; --k) {
@@ -196,8 +196,7 @@ bool Reader::data_line(std::string_view line, std::size_t per_line,
                 std::to_string(per_line) + ")");
   }
   if (!out_.data.empty() && out_.data.size() % per_line != 0) {
-    return fail("data: a line follows a line of fewer than " + std::to_string(per_line) +
-                " bytes");
+    return fail("data: a line follows a line of fewer than " + std::to_string(per_line) + " bytes");
   }
   checksum = line.substr(comma + 1);
   return true;
@@ -284,7 +283,8 @@ bool Reader::pbf() {
     unsigned sum = 0;
     for (const std::uint8_t byte : bytes) sum += byte;
     if (written != std::to_string(sum)) {
-      return fail("checksum: \"" + std::string(written) + "\" does not match the bytes of the line");
+      return fail("checksum: \"" + std::string(written) +
+                  "\" does not match the bytes of the line");
     }
     if (!take(bytes)) return false;
   }

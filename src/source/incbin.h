@@ -31,7 +31,7 @@ struct IncbinResult {
   std::uint32_t size = 0;
   std::vector<std::uint8_t> data;
   std::string_view message;
-  bool opened = false;  // the file could be opened
+  bool opened = false;   // the file could be opened
   int error_number = 0;  // when it could not: the errno value of the failing open, if any
 };
 

@@ -98,9 +98,8 @@ Error use_macro(StatementContext& context, Statement& statement, const Macro& ma
   for (int k = 1; k <= f.operand_count; ++k) {
     arguments[static_cast<std::size_t>(k - 1)] = field_text(f, k);
   }
-  const std::string text =
-      expand_macro_body(macro, std::span(arguments).first(macro.parameters.size()),
-                        ++pass.expansion_count);
+  const std::string text = expand_macro_body(
+      macro, std::span(arguments).first(macro.parameters.size()), ++pass.expansion_count);
   SourceStack::Nested expansion;
   expansion.text.bytes.assign(text.begin(), text.end());
   expansion.file = macro.defined_at.file;

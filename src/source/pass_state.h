@@ -44,7 +44,7 @@ struct PassState {
   // block's others, but an #IF among them is not evaluated (its condition may name the
   // macro's parameters).
   bool skipping_macro = false;
-  unsigned expansion_count = 0;     // the number of the last expansion, for "\@"
+  unsigned expansion_count = 0;      // the number of the last expansion, for "\@"
   std::uint32_t expanded_lines = 0;  // the lines all expansions of the pass have held
 
   // How many more bytes fit between the location counter and the end of memory. In word

@@ -9,7 +9,8 @@ std::vector<SourcePlace> SourceStack::inclusion_chain() const {
   if (line_depth == 0) return chain;
   if (line_in_expansion) {
     const std::size_t own = line_depth - 1;
-    if (own < nested.size() && nested[own].macro != nullptr) return nested[own].macro->included_from;
+    if (own < nested.size() && nested[own].macro != nullptr)
+      return nested[own].macro->included_from;
     return chain;
   }
   chain.push_back(line_opened_at);

@@ -241,7 +241,8 @@ Error process_statement(StatementContext& context, Statement& statement) {
   statement.kind = lookup_pseudo_op(upper);
   if (statement.kind != KindInstruction) return run_directive(context, statement);
   if (!context.macros.empty()) {
-    if (const Macro* macro = context.macros.find(upper)) return use_macro(context, statement, *macro);
+    if (const Macro* macro = context.macros.find(upper))
+      return use_macro(context, statement, *macro);
   }
   return instruction(context, statement);
 }

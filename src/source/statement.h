@@ -103,8 +103,8 @@ struct Statement {
   // A fixed console text that the driver shows before the line's error (#INCBIN).
   std::string_view console_message;
   FileFailure file_failure;
-  Fields fields;  // copies of the line's fields
-  LineBuffer line;  // the line just read, where label_in_line() finds the label's bytes
+  Fields fields;               // copies of the line's fields
+  LineBuffer line;             // the line just read, where label_in_line() finds the label's bytes
   std::string upper_mnemonic;  // scratch: the mnemonic upper-cased, reused for every line
 
   Statement() = default;

@@ -277,16 +277,11 @@ TEST(Diagnostics, ConsoleStatusAndFilesAreTheSameWithAndWithoutG) {
     std::vector<std::string> args;
     bool diagnosed;  // whether /g has anything to say
   } cases[] = {
-      {{"deep.asm", "/d"}, true},
-      {{"pass1.asm", "/r", "/y"}, true},
-      {{"kc.asm", "/d", "/b"}, true},
-      {{"open.asm"}, true},
-      {{"missing.asm"}, true},
-      {{"missing.bin.asm"}, true},
-      {{"lib/beside.asm", "/d"}, true},
-      {{"lib/search.asm", "/i", "lib", "/d"}, true},
-      {{"absent.asm"}, true},
-      {{"ok.asm", "/h", "/d"}, false},
+      {{"deep.asm", "/d"}, true},       {{"pass1.asm", "/r", "/y"}, true},
+      {{"kc.asm", "/d", "/b"}, true},   {{"open.asm"}, true},
+      {{"missing.asm"}, true},          {{"missing.bin.asm"}, true},
+      {{"lib/beside.asm", "/d"}, true}, {{"lib/search.asm", "/i", "lib", "/d"}, true},
+      {{"absent.asm"}, true},           {{"ok.asm", "/h", "/d"}, false},
       {{"ok.asm", "/i"}, false},
   };
   for (const Case& c : cases) {

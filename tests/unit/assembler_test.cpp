@@ -254,10 +254,12 @@ TEST(Assembler, WordModeEndOfMemoryCountsWords) {
   }
   // Filled to the last word: the listing ends at FFFFh, the image holds every byte.
   const RunResult full = assemble(" ORG &HFFFC\n DB 1,2,3,4,5,6,7,8\n", options);
-  EXPECT_TRUE(ends_with(full.files.at("t.lst"), " END ADDRESS     = FFFFh\r\n"
-                                                " EXECUTE ADDRESS = 0000h\r\n"));
-  EXPECT_TRUE(full.files.at("t.bas").starts_with("999 DATA T.BIN,&HFFFC,&HFFFF,&H0\r\n"
-                                                 "1000 DATA 0102030405060708,24\r\n"));
+  EXPECT_TRUE(ends_with(full.files.at("t.lst"),
+                        " END ADDRESS     = FFFFh\r\n"
+                        " EXECUTE ADDRESS = 0000h\r\n"));
+  EXPECT_TRUE(
+      full.files.at("t.bas").starts_with("999 DATA T.BIN,&HFFFC,&HFFFF,&H0\r\n"
+                                         "1000 DATA 0102030405060708,24\r\n"));
 }
 
 TEST(Assembler, RelocationInAProgramThatEndsAtTheTopOfMemory) {

@@ -46,7 +46,8 @@ inline std::string make_bitmap(const BitmapLayout& layout) {
   put32(out, 2, static_cast<std::uint32_t>(out.size()));
   put32(out, 10, static_cast<std::uint32_t>(offset));
   put32(out, 14, layout.header_size);
-  const auto w = static_cast<std::uint32_t>(layout.override_size ? layout.width : std::int32_t(width));
+  const auto w =
+      static_cast<std::uint32_t>(layout.override_size ? layout.width : std::int32_t(width));
   const auto h =
       static_cast<std::uint32_t>(layout.override_size ? layout.height : std::int32_t(height));
   if (layout.header_size == 12) {

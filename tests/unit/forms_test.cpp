@@ -111,8 +111,8 @@ TEST(Forms, EverySpellingReachesItsRowThroughStatementProcessing) {
       for (const Spelling& s : spellings) {
         SCOPED_TRACE(std::string(dialect_name(dialect)) + " row " + std::to_string(i) + ": " +
                      s.example);
-        const std::string text = " #" + std::string(dialect_name(dialect)) + "\n ORG &H7000\n " +
-                                 s.example + "\n";
+        const std::string text =
+            " #" + std::string(dialect_name(dialect)) + "\n ORG &H7000\n " + s.example + "\n";
         SymbolTable symbols;
         PassState pass;
         SourceStack sources;
@@ -130,7 +130,8 @@ TEST(Forms, EverySpellingReachesItsRowThroughStatementProcessing) {
         }
         EXPECT_EQ(statement.kc_reinterpreted != 0 && dialect == Dialect::AI, s.warned);
         ASSERT_EQ(encode_statement(context, statement, false), Ok);
-        EXPECT_TRUE(std::equal(example->bytes.begin(), example->bytes.end(), statement.bytes.begin()));
+        EXPECT_TRUE(
+            std::equal(example->bytes.begin(), example->bytes.end(), statement.bytes.begin()));
         EXPECT_EQ(s.text(), s.operands.empty() ? s.mnemonic : s.mnemonic + " " + s.operands);
       }
     }
@@ -178,7 +179,8 @@ TEST(Forms, SpellingsAreCompleteNearEveryName) {
         bool maps = false;
         for (const bool op3 : {false, true}) {
           for (const bool paren : {false, true}) {
-            for (const std::uint16_t cls : {std::uint16_t{0}, std::uint16_t{0x0D}, std::uint16_t{0x80}}) {
+            for (const std::uint16_t cls :
+                 {std::uint16_t{0}, std::uint16_t{0x0D}, std::uint16_t{0x80}}) {
               MatchRequest request;
               request.mnemonic = candidate;
               request.dialect = dialect;
@@ -203,16 +205,21 @@ TEST(Forms, SpellingsAreCompleteNearEveryName) {
             std::string operands = first.example.substr(first.mnemonic.size());
             std::vector<std::string> texts;
             std::size_t start = operands.find_first_not_of(' ');
-            if (start != std::string::npos) operands = operands.substr(start); else operands.clear();
+            if (start != std::string::npos)
+              operands = operands.substr(start);
+            else
+              operands.clear();
             for (std::size_t at = 0; !operands.empty();) {
               const std::size_t comma = operands.find(',', at);
-              texts.push_back(operands.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+              texts.push_back(
+                  operands.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
               if (comma == std::string::npos) break;
               at = comma + 1;
             }
             if (paren) {
               const auto& classes = TemplateTable[row].operands;
-              const auto count = std::find(classes.begin() + 1, classes.end(), operand_class::Count);
+              const auto count =
+                  std::find(classes.begin() + 1, classes.end(), operand_class::Count);
               if (count == classes.end()) continue;
               std::string& text = texts[static_cast<std::size_t>(count - classes.begin())];
               text = "(" + text + ")";
@@ -233,9 +240,12 @@ TEST(Forms, SpellingsAreCompleteNearEveryName) {
             }
             if (wildcard) continue;
             const std::span<const Spelling> listed = forms().spellings(row, dialect);
-            EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const Spelling& l) {
-              return l.mnemonic == candidate && l.count_in_parentheses == paren;
-            })) << candidate << " for row " << row << " in " << dialect_name(dialect);
+            EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                                    [&](const Spelling& l) {
+                                      return l.mnemonic == candidate &&
+                                             l.count_in_parentheses == paren;
+                                    }))
+                << candidate << " for row " << row << " in " << dialect_name(dialect);
           }
         }
       }
@@ -308,19 +318,32 @@ TEST(Forms, FamiliesFollowTheOpcodeMap) {
   }
   EXPECT_EQ(used.size(), Families.size());
   const std::pair<std::string_view, Family> samples[] = {
-      {"LD", Family::LoadsStores},         {"STIM", Family::LoadsStores},
-      {"LDW", Family::LoadsStores},        {"ADC", Family::Arithmetic},
-      {"SBBCM", Family::Arithmetic},       {"XRM", Family::Logic},
-      {"INVW", Family::Logic},             {"ROD", Family::ShiftsRotates},
-      {"BYUM", Family::ShiftsRotates},     {"BUP", Family::BlockTransfers},
-      {"BDNS", Family::BlockTransfers},    {"SUP", Family::BlockTransfers},
-      {"JP", Family::JumpsCalls},          {"RTN", Family::JumpsCalls},
-      {"JR", Family::JumpsCalls},          {"CAL", Family::JumpsCalls},
-      {"PHS", Family::Stack},              {"PPUM", Family::Stack},
-      {"PST", Family::SpecificRegisters},  {"GRE", Family::SpecificRegisters},
-      {"PSRM", Family::SpecificRegisters}, {"NOP", Family::System},
-      {"TRP", Family::System},             {"GFL", Family::System},
-      {"STL", Family::System},             {"PPOM", Family::System},
+      {"LD", Family::LoadsStores},
+      {"STIM", Family::LoadsStores},
+      {"LDW", Family::LoadsStores},
+      {"ADC", Family::Arithmetic},
+      {"SBBCM", Family::Arithmetic},
+      {"XRM", Family::Logic},
+      {"INVW", Family::Logic},
+      {"ROD", Family::ShiftsRotates},
+      {"BYUM", Family::ShiftsRotates},
+      {"BUP", Family::BlockTransfers},
+      {"BDNS", Family::BlockTransfers},
+      {"SUP", Family::BlockTransfers},
+      {"JP", Family::JumpsCalls},
+      {"RTN", Family::JumpsCalls},
+      {"JR", Family::JumpsCalls},
+      {"CAL", Family::JumpsCalls},
+      {"PHS", Family::Stack},
+      {"PPUM", Family::Stack},
+      {"PST", Family::SpecificRegisters},
+      {"GRE", Family::SpecificRegisters},
+      {"PSRM", Family::SpecificRegisters},
+      {"NOP", Family::System},
+      {"TRP", Family::System},
+      {"GFL", Family::System},
+      {"STL", Family::System},
+      {"PPOM", Family::System},
   };
   for (const auto& [name, family] : samples) {
     EXPECT_EQ(*families[std::string(name)].begin(), family) << name;
@@ -331,7 +354,8 @@ TEST(Forms, UsesOfAMnemonicInEachDialect) {
   const auto rows_of = [](std::string_view mnemonic, Dialect dialect) {
     std::vector<std::string> out;
     for (const InstructionForms::Use& use : forms().uses(mnemonic, dialect)) {
-      out.push_back(std::string(TemplateTable[use.row].name_view()) + (use.spelling->warned ? "!" : ""));
+      out.push_back(std::string(TemplateTable[use.row].name_view()) +
+                    (use.spelling->warned ? "!" : ""));
     }
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -397,10 +421,12 @@ TEST(Forms, ClosestMnemonics) {
   EXPECT_EQ(edit_distance("ABCDE", "XYZ"), 5u);
   EXPECT_EQ(forms().closest_mnemonics("LDX", Dialect::AI),
             (std::vector<std::string>{"LD", "LDC", "LDD", "LDI", "LDL"}));
-  EXPECT_EQ(forms().closest_mnemonics("ldx", Dialect::AI, 2), (std::vector<std::string>{"LD", "LDC"}));
+  EXPECT_EQ(forms().closest_mnemonics("ldx", Dialect::AI, 2),
+            (std::vector<std::string>{"LD", "LDC"}));
   const std::vector<std::string> swapped = forms().closest_mnemonics("lwd", Dialect::AI);
   EXPECT_NE(std::find(swapped.begin(), swapped.end(), "LDW"), swapped.end());
-  EXPECT_EQ(forms().closest_mnemonics("OCBM", Dialect::EU), (std::vector<std::string>{"OCB", "OCBL", "OCBW"}));
+  EXPECT_EQ(forms().closest_mnemonics("OCBM", Dialect::EU),
+            (std::vector<std::string>{"OCB", "OCBL", "OCBW"}));
   EXPECT_EQ(forms().closest_mnemonics("LDM", Dialect::EU).front(), "LD");
 }
 

@@ -41,7 +41,8 @@ class InCleanDirectory : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("hdas-reference-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("hdas-reference-" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     before_ = std::filesystem::current_path();
@@ -57,7 +58,8 @@ class InCleanDirectory : public testing::Test {
 TEST_F(InCleanDirectory, OnlyAFirstArgumentWithoutSuchAFileAsksForTheReference) {
   const std::vector<std::string_view> asks = {"hd61700-as", "--instructions"};
   EXPECT_TRUE(wants_instruction_reference(asks));
-  EXPECT_TRUE(wants_instruction_reference(std::vector<std::string_view>{"hd61700-as", "--instructions", "LD", "/eu"}));
+  EXPECT_TRUE(wants_instruction_reference(
+      std::vector<std::string_view>{"hd61700-as", "--instructions", "LD", "/eu"}));
   for (const std::vector<std::string_view>& other :
        std::vector<std::vector<std::string_view>>{{"hd61700-as"},
                                                   {"hd61700-as", "./--instructions"},
@@ -82,15 +84,21 @@ TEST(InstructionReference, OneMnemonicInEachDialect) {
   EXPECT_EQ(ld.status, 0);
   EXPECT_EQ(ld.err, "");
   EXPECT_TRUE(ld.out.starts_with("LD - loads and stores\n  AI: LD  KC: LD  EU: LD\n")) << ld.out;
-  EXPECT_NE(ld.out.find("\n   $r,$r          3    02 60+r1 r2    yes       LD $1,$2               02 61 02\n"),
-            std::string::npos) << ld.out;
-  EXPECT_NE(ld.out.find("$SX only  LD $1,$SX,JR &H7010    02 81 0E     relative jump; /w: 02 80+r1 00 j\n"),
-            std::string::npos) << ld.out;
+  EXPECT_NE(
+      ld.out.find(
+          "\n   $r,$r          3    02 60+r1 r2    yes       LD $1,$2               02 61 02\n"),
+      std::string::npos)
+      << ld.out;
+  EXPECT_NE(ld.out.find(
+                "$SX only  LD $1,$SX,JR &H7010    02 81 0E     relative jump; /w: 02 80+r1 00 j\n"),
+            std::string::npos)
+      << ld.out;
   EXPECT_NE(ld.out.find("\nCode:\n"), std::string::npos);
 
   const Outcome eu = run({"/EU", "ldl"});
   EXPECT_EQ(eu.status, 0);
-  EXPECT_TRUE(eu.out.starts_with("LDL - loads and stores\n  AI: LDM LDW  KC: LDM LDW  EU: LDL\n")) << eu.out;
+  EXPECT_TRUE(eu.out.starts_with("LDL - loads and stores\n  AI: LDM LDW  KC: LDM LDW  EU: LDL\n"))
+      << eu.out;
   EXPECT_NE(eu.out.find("#0 only  LDL $1,#0,4"), std::string::npos) << eu.out;
 
   const Outcome kc = run({"LDM", "/kc"});
@@ -102,11 +110,13 @@ TEST(InstructionReference, OneMnemonicInEachDialect) {
 TEST(InstructionReference, EveryMnemonicByFamily) {
   const Outcome all = run({});
   EXPECT_EQ(all.status, 0);
-  EXPECT_TRUE(all.out.starts_with("Loads and stores (AI dialect)\n=============================\n\nLD - "))
+  EXPECT_TRUE(
+      all.out.starts_with("Loads and stores (AI dialect)\n=============================\n\nLD - "))
       << all.out.substr(0, 200);
   std::size_t last = 0;
   for (const Family family : Families) {
-    const std::size_t at = ("\n" + all.out).find("\n" + std::string(family_title(family)) + " (AI dialect)\n");
+    const std::size_t at =
+        ("\n" + all.out).find("\n" + std::string(family_title(family)) + " (AI dialect)\n");
     EXPECT_TRUE(at != std::string::npos && (last == 0 || at > last)) << family_title(family);
     last = at;
   }
@@ -130,14 +140,16 @@ TEST(InstructionReference, UnknownMnemonicsAndStrayArguments) {
     const Outcome r = run(stray);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "hd61700-as: error: --instructions takes one mnemonic and one of /ai, /kc, /eu\n");
+    EXPECT_EQ(r.err,
+              "hd61700-as: error: --instructions takes one mnemonic and one of /ai, /kc, /eu\n");
   }
 }
 
 TEST(InstructionReference, TheUsageTextNamesIt) {
   const std::vector<std::string_view> help = {"hd61700-as", "--help"};
   const std::string text = informational_text(help);
-  EXPECT_NE(text.find("\n       hd61700-as --instructions [MNEMONIC] [/ai | /kc | /eu]\n"), std::string::npos);
+  EXPECT_NE(text.find("\n       hd61700-as --instructions [MNEMONIC] [/ai | /kc | /eu]\n"),
+            std::string::npos);
   EXPECT_NE(text.find("\n  --instructions [MNEMONIC]"), std::string::npos);
 }
 

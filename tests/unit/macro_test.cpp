@@ -104,8 +104,8 @@ TEST(Macros, AssembleLikeTheirExpansionByHand) {
 // expanded line with the using line's number and "+".
 TEST(Macros, ListingOfAnExpansionWithAnIncludedFile) {
   const std::string inc = (testing_support::test_directory() / "part.inc").string();
-  const std::string source = " ORG &H7000\nM: #MACRO V\n DB \\V\n #INCLUDE (" + inc +
-                             ")\n#ENDM\nL: M 5\n NOP\n";
+  const std::string source =
+      " ORG &H7000\nM: #MACRO V\n DB \\V\n #INCLUDE (" + inc + ")\n#ENDM\nL: M 5\n NOP\n";
   const RunResult run = assemble(source, {}, {}, [](const fs::path& dir) {
     std::ofstream(dir / "part.inc", std::ios::binary) << " DB 9\n";
   });
@@ -114,11 +114,15 @@ TEST(Macros, ListingOfAnExpansionWithAnIncludedFile) {
   const std::string expected =
       "00002:7000            M:           #MACRO  V\r\n"
       "00003:7000             DB \\V\r\n"
-      "00004:7000             #INCLUDE (" + inc + ")\r\n"
+      "00004:7000             #INCLUDE (" +
+      inc +
+      ")\r\n"
       "00005:7000                         #ENDM   \r\n"
       "00006:7000            L:           M       5\r\n"
       "00006+7000  05                     DB      5\r\n"
-      "00006+7001                         #INCLUDE(" + inc + ")\r\n"
+      "00006+7001                         #INCLUDE(" +
+      inc +
+      ")\r\n"
       "00001:7001  09                     DB      9\r\n"
       "00002:7002            \r\n"
       "00007:7002  F8                     NOP     \r\n"

@@ -83,8 +83,8 @@ TEST(ReadProgramText, ReadsBackIntelHex) {
   EXPECT_EQ(read.data, data);
 
   // Lower-case digits, LF line ends, records out of order with a gap between them.
-  ASSERT_TRUE(read_program_text(":0100100002ed\n:02000000AABB99\n:00000001FF\n", false, read,
-                                failure))
+  ASSERT_TRUE(
+      read_program_text(":0100100002ed\n:02000000AABB99\n:00000001FF\n", false, read, failure))
       << failure.message;
   EXPECT_EQ(read.load_address, 0u);
   std::vector<std::uint8_t> expected(17, 0);
@@ -107,11 +107,13 @@ TEST(ReadProgramText, RecognisesByContent) {
 
 // Every damage is refused with the line it is on (0 for the text as a whole).
 TEST(ReadProgramText, RefusesDamagedTexts) {
-  const std::string basic = "999 DATA P.BIN,&H7000,&H7008,&H0\r\n"
-                            "1000 DATA 0102030405060708,24\r\n1001 DATA 09,09\r\n\x1a";
+  const std::string basic =
+      "999 DATA P.BIN,&H7000,&H7008,&H0\r\n"
+      "1000 DATA 0102030405060708,24\r\n1001 DATA 09,09\r\n\x1a";
   const std::string pbf = "P.BIN,28672,28680,0\r\n010203040506070809,45\r\n\x1a";
-  const std::string ql = "1000 DATA 28672,28673,0\r\n"
-                         "1001 DATA 010200000000,000000000000,000000000000,000000000000\r\n\x1a";
+  const std::string ql =
+      "1000 DATA 28672,28673,0\r\n"
+      "1001 DATA 010200000000,000000000000,000000000000,000000000000\r\n\x1a";
   const std::string pascal = "inline(\r\n\t$01,$02\r\n);\r\n";
   const std::string hex = ":020000000102FB\r\n:00000001FF\r\n";
   auto replace = [](std::string text, std::string_view from, std::string_view to) {
@@ -152,8 +154,8 @@ TEST(ReadProgramText, RefusesDamagedTexts) {
     ReadFailure failure;
     EXPECT_FALSE(read_program_text(c.text, false, read, failure)) << c.text;
     EXPECT_EQ(failure.line, c.line) << c.text << "\n" << failure.message;
-    EXPECT_NE(failure.message.find(c.message_part), std::string::npos)
-        << c.text << "\n" << failure.message;
+    EXPECT_NE(failure.message.find(c.message_part), std::string::npos) << c.text << "\n"
+                                                                       << failure.message;
   }
 }
 
@@ -168,8 +170,8 @@ TEST(ReadProgramText, QlLengthFromTheHeader) {
   program.data = data;
   ReadProgram read;
   ReadFailure failure;
-  ASSERT_TRUE(read_program_text(dos(format_object_text(OutputFormat::Ql, program)), true, read,
-                                failure))
+  ASSERT_TRUE(
+      read_program_text(dos(format_object_text(OutputFormat::Ql, program)), true, read, failure))
       << failure.message;
   EXPECT_EQ(read.data, data);
 }

@@ -77,7 +77,8 @@ std::vector<Table> read_tables() {
 std::vector<std::uint8_t> hex_bytes(const std::string& text) {
   std::vector<std::uint8_t> bytes;
   std::istringstream in(text);
-  for (std::string b; in >> b;) bytes.push_back(static_cast<std::uint8_t>(std::stoul(b, nullptr, 16)));
+  for (std::string b; in >> b;)
+    bytes.push_back(static_cast<std::uint8_t>(std::stoul(b, nullptr, 16)));
   return bytes;
 }
 
@@ -102,7 +103,8 @@ TEST(ReferenceDocument, EveryRowOnceUnderItsMnemonic) {
   }
   std::size_t found = 0;
   for (std::size_t i = 0; i < TemplateCount; ++i) {
-    const auto at = listed.find({std::string(TemplateTable[i].name_view()), row_operands(i, Dialect::AI)});
+    const auto at =
+        listed.find({std::string(TemplateTable[i].name_view()), row_operands(i, Dialect::AI)});
     ASSERT_NE(at, listed.end()) << "row " << i << " is missing";
     EXPECT_EQ(at->second, 1) << "row " << i;
     ++found;

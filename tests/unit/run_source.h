@@ -29,7 +29,7 @@ inline std::string read_file(const std::filesystem::path& path) {
 struct RunResult {
   int status = 0;
   std::string console;
-  std::string diagnostics;  // what /g writes (standard error in the program)
+  std::string diagnostics;                   // what /g writes (standard error in the program)
   std::map<std::string, std::string> files;  // by name, the source included
 };
 
@@ -61,7 +61,8 @@ RunResult assemble(const std::string& source, Options options,
   std::FILE* diagnostics = std::tmpfile();
   RunResult run;
   run.status = assemble_file(options, set_symbols, console, diagnostics);
-  for (const auto& [stream, text] : {std::pair{console, &run.console}, {diagnostics, &run.diagnostics}}) {
+  for (const auto& [stream, text] :
+       {std::pair{console, &run.console}, {diagnostics, &run.diagnostics}}) {
     std::rewind(stream);
     for (int c; (c = std::fgetc(stream)) != EOF;) *text += static_cast<char>(c);
     std::fclose(stream);

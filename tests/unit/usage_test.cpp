@@ -31,8 +31,8 @@ TEST(Usage, OnlyTheExactOnlyArgumentAsksForIt) {
 TEST(Usage, NamesEveryOptionOnALineOfItsOwn) {
   const std::string text = text_for({"--help"});
   for (std::string_view option :
-       {"/ai ", "/kc ", "/eu ", "/w ", "/r ", "/tab ", "/n ", "/p ", "/q ", "/s ", "/g ", "/i DIR", "/o NAME",
-        "/set NAME=VALUE", "--help ", "--version "}) {
+       {"/ai ", "/kc ", "/eu ", "/w ", "/r ", "/tab ", "/n ", "/p ", "/q ", "/s ", "/g ", "/i DIR",
+        "/o NAME", "/set NAME=VALUE", "--help ", "--version "}) {
     EXPECT_NE(text.find("\n  " + std::string(option)), std::string::npos) << option;
   }
   EXPECT_TRUE(text.ends_with("\n"));

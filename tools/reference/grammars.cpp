@@ -38,7 +38,8 @@ struct Capture {
 };
 
 std::string match_rule(std::string_view regex, std::string_view scope,
-                       std::initializer_list<Capture> captures = {}, std::string_view indent = "    ") {
+                       std::initializer_list<Capture> captures = {},
+                       std::string_view indent = "    ") {
   std::string out = std::string(indent) + "{\n";
   out += std::string(indent) + "  \"match\": " + json_string(regex);
   if (!scope.empty()) out += ",\n" + std::string(indent) + "  \"name\": " + json_string(scope);
@@ -85,7 +86,9 @@ std::string vim_syntax(const Vocabulary& words) {
       "\n"
       "\" Operands\n"
       "syn match hd61700Jump \"\\v<JR\\s+|<J\\.\"\n"
-      "syn match hd61700Special \"\\v<(" + alternation(words.special_registers) + ")>\"\n"
+      "syn match hd61700Special \"\\v<(" +
+      alternation(words.special_registers) +
+      ")>\"\n"
       "syn match hd61700Register \"\\v\\$(12[0-7]|1[01]\\d|[1-9]?\\d)>\"\n"
       "syn match hd61700Register \"\\v\\$(\\(S[XYZ]\\)|S[XYZ]>)\"\n"
       "syn match hd61700Register \"\\v#[012]>\"\n"
@@ -95,14 +98,22 @@ std::string vim_syntax(const Vocabulary& words) {
       "syn match hd61700Number \"\\v<\\d+>\"\n"
       "\n"
       "\" The first word of a statement, after a label\n"
-      "syn match hd61700Label \"\\v^\\s*\\zs" + label + "\\ze:\"\n"
-      "syn match hd61700Mnemonic !\\v" + vim_after_label("") + "(" + alternation(words.mnemonics) +
-      ")" + ends + "!\n"
-      "syn match hd61700Directive !\\v" + vim_after_label("") + "(" + alternation(words.directives) +
-      ")" + ends + "!\n"
-      "syn match hd61700PreProc \"\\v" + vim_after_label("") + "#(" + preprocessor + ")>\"\n"
-      "syn match hd61700Condition \"\\v" + vim_after_label("(" + alternation(words.branches) + ")\\s+") +
-      "(" + alternation(words.conditions) + ")>\"\n"
+      "syn match hd61700Label \"\\v^\\s*\\zs" +
+      label +
+      "\\ze:\"\n"
+      "syn match hd61700Mnemonic !\\v" +
+      vim_after_label("") + "(" + alternation(words.mnemonics) + ")" + ends +
+      "!\n"
+      "syn match hd61700Directive !\\v" +
+      vim_after_label("") + "(" + alternation(words.directives) + ")" + ends +
+      "!\n"
+      "syn match hd61700PreProc \"\\v" +
+      vim_after_label("") + "#(" + preprocessor +
+      ")>\"\n"
+      "syn match hd61700Condition \"\\v" +
+      vim_after_label("(" + alternation(words.branches) + ")\\s+") + "(" +
+      alternation(words.conditions) +
+      ")>\"\n"
       "\n"
       "\" Strings and comments; quotes protect a \";\"\n"
       "syn match hd61700String +\\v\"[^\"]*(\"|$)+\n"
@@ -153,7 +164,9 @@ std::string vscode_package(std::string_view version) {
          "  \"description\": \"Highlighting for hd61700-as sources: the mnemonics of the AI, KC "
          "and EU dialects, registers, directives, labels, numbers, strings and comments. "
          "Generated from the assembler's instruction table.\",\n"
-         "  \"version\": " + json_string(std::string(version) + ".0") + ",\n"
+         "  \"version\": " +
+         json_string(std::string(version) + ".0") +
+         ",\n"
          "  \"publisher\": \"hd61700-as\",\n"
          "  \"license\": \"SEE LICENSE IN README.md\",\n"
          "  \"engines\": { \"vscode\": \"^1.60.0\" },\n"
@@ -163,7 +176,9 @@ std::string vscode_package(std::string_view version) {
          "      {\n"
          "        \"id\": \"hd61700\",\n"
          "        \"aliases\": [\"HD61700 assembly\", \"hd61700\"],\n"
-         "        \"firstLine\": " + json_string("^\\s*;.*\\bvim?:.*\\b(ft|filetype)=hd61700\\b") + ",\n"
+         "        \"firstLine\": " +
+         json_string("^\\s*;.*\\bvim?:.*\\b(ft|filetype)=hd61700\\b") +
+         ",\n"
          "        \"configuration\": \"./language-configuration.json\"\n"
          "      }\n"
          "    ],\n"
@@ -204,8 +219,11 @@ std::string textmate_grammar(const Vocabulary& words) {
   const std::string statement = rule_list({
       match_rule(lead + "(?i:(" + alternation(words.branches) + "))\\s+(?i:(" +
                      alternation(words.conditions) + "))(?=\\s*(?:,|;|$))",
-                 "", {label, colon, {3, "keyword.other.mnemonic.hd61700"},
-                      {4, "constant.language.condition.hd61700"}},
+                 "",
+                 {label,
+                  colon,
+                  {3, "keyword.other.mnemonic.hd61700"},
+                  {4, "constant.language.condition.hd61700"}},
                  "        "),
       match_rule(lead + "(?i:(" + alternation(words.mnemonics) + "))" + ends, "",
                  {label, colon, {3, "keyword.other.mnemonic.hd61700"}}, "        "),
@@ -217,14 +235,14 @@ std::string textmate_grammar(const Vocabulary& words) {
   });
   const std::string operands = rule_list({
       match_rule("(?i:\\bJR\\s+|\\bJ\\.)", "keyword.other.jump.hd61700", {}, "        "),
-      match_rule("\\$(?:\\((?i:S[XYZ])\\)|(?i:S[XYZ])\\b)", "variable.language.register.specific.hd61700",
-                 {}, "        "),
+      match_rule("\\$(?:\\((?i:S[XYZ])\\)|(?i:S[XYZ])\\b)",
+                 "variable.language.register.specific.hd61700", {}, "        "),
       match_rule("\\$(?:12[0-7]|1[01][0-9]|[1-9]?[0-9])(?![0-9A-Za-z@_])",
                  "variable.language.register.hd61700", {}, "        "),
       match_rule("#[012](?![0-9A-Za-z@_])", "variable.language.register.specific.hd61700", {},
                  "        "),
-      match_rule("(?<=\\()(?:IX|Ix|ix|IZ|Iz|iz)(?=[+-])", "variable.language.register.index.hd61700",
-                 {}, "        "),
+      match_rule("(?<=\\()(?:IX|Ix|ix|IZ|Iz|iz)(?=[+-])",
+                 "variable.language.register.index.hd61700", {}, "        "),
       match_rule("(?i)\\b(?:" + alternation(words.special_registers) + ")\\b",
                  "variable.language.register.special.hd61700", {}, "        "),
       match_rule("&[Hh][0-9A-Fa-f]+\\b", "constant.numeric.hex.hd61700", {}, "        "),
@@ -233,10 +251,12 @@ std::string textmate_grammar(const Vocabulary& words) {
       match_rule("[-+*/%<>=!#^&|]", "keyword.operator.hd61700", {}, "        "),
   });
   return "{\n"
-         "  \"$schema\": \"https://raw.githubusercontent.com/martinring/tmlanguage/master/tmlanguage.json\",\n"
+         "  \"$schema\": "
+         "\"https://raw.githubusercontent.com/martinring/tmlanguage/master/tmlanguage.json\",\n"
          "  \"name\": \"HD61700 assembly\",\n"
          "  \"scopeName\": \"source.hd61700\",\n"
-         "  \"comment\": \"Generated by tools/reference from the assembler's own tables; do not edit.\",\n"
+         "  \"comment\": \"Generated by tools/reference from the assembler's own tables; do not "
+         "edit.\",\n"
          "  \"patterns\": [\n"
          "    { \"include\": \"#comment\" },\n"
          "    { \"include\": \"#statement\" },\n"

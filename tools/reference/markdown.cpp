@@ -54,14 +54,18 @@ struct HandExample {
 constexpr HandExample RegisterExamples[] = {
     {"`$0` to `$31`", "main registers; after `$` a number or an expression of earlier symbols",
      "LD $1,$2", "02 61 02", ""},
-    {"`$SX` `$SY` `$SZ`", "$31, $30, $0 through the specific index registers SX, SY, SZ (also `$(SX)`): the short form",
+    {"`$SX` `$SY` `$SZ`",
+     "$31, $30, $0 through the specific index registers SX, SY, SZ (also `$(SX)`): the short form",
      "LD $5,$SX", "02 05", ""},
-    {"`$31` `$30` `$0`", "under LEVEL 1 (the default) the short form as well, where the instruction has one",
+    {"`$31` `$30` `$0`",
+     "under LEVEL 1 (the default) the short form as well, where the instruction has one",
      "LD $5,$31", "02 05", ""},
     {"`#0` `#1` `#2`", "the EU way of writing $SX, $SY, $SZ", "LD $5,#0", "02 05", "EU"},
     {"`($r)`", "register indirect", "LD $1,($2)", "11 61 02", ""},
-    {"`(IX+$r)` `(IZ-$r)`", "index register plus or minus a register", "LD $1,(IX+$2)", "28 61 02", ""},
-    {"`(IX+n)` `(IZ-n)`", "index register plus or minus 0 to 255", "LD $1,(IZ-&H10)", "69 81 10", ""},
+    {"`(IX+$r)` `(IZ-$r)`", "index register plus or minus a register", "LD $1,(IX+$2)", "28 61 02",
+     ""},
+    {"`(IX+n)` `(IZ-n)`", "index register plus or minus 0 to 255", "LD $1,(IZ-&H10)", "69 81 10",
+     ""},
     {"`(Ix+` `(ix+`", "the other two spellings of each index prefix; no others", "LD $1,(ix+$2)",
      "28 61 02", ""},
 };
@@ -100,7 +104,8 @@ constexpr DirectiveExample DirectiveExamples[] = {
     {"DB", "DB 1,'A',\"A;B\"", "01 41 41 3B 42", "bytes: values 0 to 255 and strings"},
     {"DW", "DW &H1234,SIZE", "34 12 10 00", "16-bit words, low byte first"},
     {"LEVEL", "LEVEL 0", "", "LEVEL 0 or 1: whether $31, $30, $0 take the short forms"},
-    {"#INCLUDE", "#INCLUDE (defs.inc)", "", "reads the source file here (named from the current directory)"},
+    {"#INCLUDE", "#INCLUDE (defs.inc)", "",
+     "reads the source file here (named from the current directory)"},
     {"#LIST", "#LIST", "", "switches the listing on"},
     {"#NOLIST", "#NOLIST", "", "switches the listing off"},
     {"#EJECT", "#EJECT", "", "starts a new listing page after this line"},
@@ -185,8 +190,9 @@ void names_section(const InstructionForms& forms, std::string& out) {
         break;
       }
     }
-    out += row_line({code(reg.name) + (eu_only ? " (EU)" : ""), mnemonic_list(forms, rows, dialect),
-                     example_cell(example), bytes_cell(example), std::string(dialect_name(dialect))});
+    out +=
+        row_line({code(reg.name) + (eu_only ? " (EU)" : ""), mnemonic_list(forms, rows, dialect),
+                  example_cell(example), bytes_cell(example), std::string(dialect_name(dialect))});
   }
   out += "\nConditions, as the first operand of the jumps, calls and returns:\n\n";
   out += header({"Name", "Taken by", "Example", "Bytes", "Dialect"});
@@ -198,20 +204,23 @@ void names_section(const InstructionForms& forms, std::string& out) {
     if (example) {
       const std::size_t at = example->line.find(' ');
       const std::size_t comma = example->line.find(',', at);
-      example->line.replace(at + 1, (comma == std::string::npos ? example->line.size() : comma) - at - 1,
+      example->line.replace(at + 1,
+                            (comma == std::string::npos ? example->line.size() : comma) - at - 1,
                             condition.name);
     }
     out += row_line({code(condition.name), mnemonic_list(forms, rows, Dialect::AI),
                      example_cell(example), bytes_cell(example), "AI"});
   }
-  out += "\nA special-register or condition name is one only as the first operand of those "
-         "instructions; anywhere else `IX` or `Z` is a symbol.\n\n";
+  out +=
+      "\nA special-register or condition name is one only as the first operand of those "
+      "instructions; anywhere else `IX` or `Z` is a symbol.\n\n";
 }
 
 void directives_section(std::string& out) {
-  out += "## Directives\n\n"
-         "Directive names are read in any case. The examples form one program, in this order "
-         "(with a file `defs.inc` and a file `data.bin` beside it).\n\n";
+  out +=
+      "## Directives\n\n"
+      "Directive names are read in any case. The examples form one program, in this order "
+      "(with a file `defs.inc` and a file `data.bin` beside it).\n\n";
   out += header({"Directive", "Example", "Bytes", "Effect"});
   const auto add = [&out](std::string_view name) {
     const DirectiveExample& e = directive_example(name);
@@ -233,19 +242,23 @@ void legend_section(std::string& out) {
   }
   out += "\nThe Code column:\n\n";
   out += header({"Written", "Meaning"});
-  for (const LegendEntry& e : CodeLegend) out += row_line({code(e.notation), std::string(e.meaning)});
+  for (const LegendEntry& e : CodeLegend)
+    out += row_line({code(e.notation), std::string(e.meaning)});
   out += "\nThe LEVEL 0 column:\n\n";
   out += header({"Written", "Meaning"});
-  for (const LegendEntry& e : LevelLegend) out += row_line({code(e.notation), std::string(e.meaning)});
-  out += "\nA form marked *rel.* ends in a relative jump. *Also (AI, KC)* lists the other ways "
-         "the AI and KC dialects read the row (the KC names; AI lists a KC reading of LDM or STM "
-         "without a count with a warning, marked ⚠). *EU* is how the EU dialect writes it.\n\n";
+  for (const LegendEntry& e : LevelLegend)
+    out += row_line({code(e.notation), std::string(e.meaning)});
+  out +=
+      "\nA form marked *rel.* ends in a relative jump. *Also (AI, KC)* lists the other ways "
+      "the AI and KC dialects read the row (the KC names; AI lists a KC reading of LDM or STM "
+      "without a count with a warning, marked ⚠). *EU* is how the EU dialect writes it.\n\n";
 }
 
 std::string joined_spellings(std::span<const Spelling> spellings, std::size_t skip) {
   std::string out;
   for (std::size_t i = skip; i < spellings.size(); ++i) {
-    out += (out.empty() ? "" : "<br>") + code(spellings[i].text()) + (spellings[i].warned ? " ⚠" : "");
+    out +=
+        (out.empty() ? "" : "<br>") + code(spellings[i].text()) + (spellings[i].warned ? " ⚠" : "");
   }
   return out;
 }
@@ -263,8 +276,8 @@ void mnemonic_section(const InstructionForms& forms, std::string_view name,
   std::string list;
   for (const std::string& f : taken) list += (list.empty() ? "" : ", ") + code(f.empty() ? "-" : f);
   out += (list.empty() ? "no operand" : list) + ".\n\n";
-  out += header({"Form", "Len", "Code", "/w", "LEVEL 0", "Jump", "Example", "Bytes",
-                 "Also (AI, KC)", "EU"});
+  out += header(
+      {"Form", "Len", "Code", "/w", "LEVEL 0", "Jump", "Example", "Bytes", "Also (AI, KC)", "EU"});
   for (const std::size_t r : rows) {
     const InsnTemplate& row = TemplateTable[r];
     const std::optional<Example>& example = forms.example(r, Dialect::AI);
@@ -273,8 +286,8 @@ void mnemonic_section(const InstructionForms& forms, std::string_view name,
     if (!picked_at_level0(r)) level0 = code("$" + std::string(specific_register(row))) + " only";
     out += row_line({code(operands.empty() ? "-" : operands), std::to_string(row.length),
                      code(row_code(r)), code(row_word_code(r)), level0,
-                     is_relative_jump(row) ? "rel." : "", example_cell(example), bytes_cell(example),
-                     joined_spellings(forms.spellings(r, Dialect::AI), 1),
+                     is_relative_jump(row) ? "rel." : "", example_cell(example),
+                     bytes_cell(example), joined_spellings(forms.spellings(r, Dialect::AI), 1),
                      joined_spellings(forms.spellings(r, Dialect::EU), 0)});
   }
   out += "\n";
@@ -323,8 +336,10 @@ std::string instructions_markdown(const InstructionForms& forms) {
       "`ORG &H7000`) and assembles to the bytes shown next to it. "
       "`hd61700-as --instructions [MNEMONIC] [/kc | /eu]` prints the same facts on the "
       "terminal.\n\n";
-  out += "- [Registers and names](#registers-and-names)\n- [Numbers and strings](#numbers-and-strings)\n"
-         "- [Directives](#directives)\n- [Notation](#notation)\n";
+  out +=
+      "- [Registers and names](#registers-and-names)\n- [Numbers and "
+      "strings](#numbers-and-strings)\n"
+      "- [Directives](#directives)\n- [Notation](#notation)\n";
   for (const Family family : Families) {
     const std::string title(family_title(family));
     out += "- [" + title + "](#" + anchor(title) + ")\n";

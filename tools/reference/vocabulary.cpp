@@ -38,9 +38,8 @@ Vocabulary collect_vocabulary(const InstructionForms& forms) {
 }
 
 std::vector<std::string> longest_first(std::vector<std::string> words) {
-  std::stable_sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
-    return a.size() > b.size();
-  });
+  std::stable_sort(words.begin(), words.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   return words;
 }
 

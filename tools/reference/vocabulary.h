@@ -11,9 +11,9 @@
 namespace hdas::reference {
 
 struct Vocabulary {
-  std::vector<std::string> mnemonics;     // of all three dialects, sorted
-  std::vector<std::string> directives;    // EQU, ORG ... (no "#")
-  std::vector<std::string> preprocessor;  // #IF, #INCLUDE, #LIST ... (with "#")
+  std::vector<std::string> mnemonics;          // of all three dialects, sorted
+  std::vector<std::string> directives;         // EQU, ORG ... (no "#")
+  std::vector<std::string> preprocessor;       // #IF, #INCLUDE, #LIST ... (with "#")
   std::vector<std::string> special_registers;  // PE ... SZ, CS (not #0 #1 #2)
   std::vector<std::string> conditions;         // Z, LZ, ... NLZ
   std::vector<std::string> branches;           // JR, JP, CAL, RTN
