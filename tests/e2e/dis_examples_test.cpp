@@ -39,7 +39,7 @@ std::string extension(const std::string& format) {
 
 std::vector<Case> cases() {
   std::vector<Case> out;
-  for (const char* example : {"checksum", "copy", "logo", "hello"}) {
+  for (const char* example : {"checksum", "copy", "logo", "hello", "macros"}) {
     for (const char* format : {"", "/p", "/q", "/s", "/b", "/h"}) {
       for (const bool word : {false, true}) out.push_back({example, format, word});
     }
