@@ -17,16 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "read_file.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using e2e::read_file;
 
 // A directory of its own for the current test, removed afterwards unless the test failed.
 class Workspace {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "read_file.h"
+
 namespace e2e {
 
 // The program the tests run, and the command that starts it ("" to run it directly).
@@ -26,13 +28,6 @@ inline constexpr bool windows_program = HDAS_WINDOWS_PROGRAM;
 inline std::string shell_command() {
   const auto quoted = [](const std::string& word) { return "'" + word + "'"; };
   return launcher.empty() ? quoted(program_path) : quoted(launcher) + " " + quoted(program_path);
-}
-
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 // The console text a program writes for `text`, a Linux program's console text: a

@@ -19,18 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "../e2e/read_file.h"
 #include "bitmap_builder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using e2e::read_file;
 
 struct Outcome {
   bool exited = false;  // false: ended by a signal
