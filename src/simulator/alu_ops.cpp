@@ -49,7 +49,7 @@ bool register_class(std::uint16_t cls) {
 
 template <Src S, Alu A>
 struct ByteAlu {
-  static void exec(Machine& m, const Op& op) {
+  static std::uint32_t exec(Machine& m, const Op& op) {
     const std::uint8_t b = byte_operand<S>(m, op);
     std::uint8_t& a = m.state.r[op.r];
     if constexpr (A == Alu::Load) {
@@ -60,7 +60,7 @@ struct ByteAlu {
       m.state.flags.c = result.carry;
       if constexpr (writes(A)) a = result.value;
     }
-    m.state.pc = op.next;
+    return op.next;
   }
 };
 
@@ -102,7 +102,7 @@ void set_word_flags(Flags& f, Alu a, const WordResult& w) {
 
 template <Src S, Alu A>
 struct WordAlu {
-  static void exec(Machine& m, const Op& op) {
+  static std::uint32_t exec(Machine& m, const Op& op) {
     const unsigned q = reg_number<S>(m, op);
     if constexpr (A == Alu::Load) {
       // Low byte first: with overlapping pairs the second copy reads the new register.
@@ -113,7 +113,7 @@ struct WordAlu {
       set_word_flags(m.state.flags, A, w);
       if constexpr (writes(A)) set_pair(m, op.r, w.value);
     }
-    m.state.pc = op.next;
+    return op.next;
   }
 };
 
@@ -121,7 +121,7 @@ struct WordAlu {
 // immediate for the first byte and the carry alone for the others.
 template <Src S, Alu A>
 struct MultiAlu {
-  static void exec(Machine& m, const Op& op) {
+  static std::uint32_t exec(Machine& m, const Op& op) {
     const unsigned q = S == Src::Immediate ? 0 : reg_number<S>(m, op);
     bool carry = false;
     bool zero = true;
@@ -153,7 +153,7 @@ struct MultiAlu {
       set_zero_flags(m.state.flags, zero, last);
       m.state.flags.c = carry;
     }
-    m.state.pc = op.next;
+    return op.next;
   }
 };
 
@@ -161,19 +161,19 @@ struct MultiAlu {
 
 template <Src D, Alu A>
 struct MemoryByte {
-  static void exec(Machine& m, const Op& op) {
+  static std::uint32_t exec(Machine& m, const Op& op) {
     const std::uint16_t address = index_address<D>(m, op);
     const ByteResult result = alu8(A, m.read(address), m.state.r[op.r]);
     set_zero_flags(m.state.flags, result.value);
     m.state.flags.c = result.carry;
     if constexpr (writes(A)) m.write(address, result.value);
-    m.state.pc = op.next;
+    return op.next;
   }
 };
 
 template <Src D, Alu A>
 struct MemoryWord {
-  static void exec(Machine& m, const Op& op) {
+  static std::uint32_t exec(Machine& m, const Op& op) {
     const std::uint16_t address = index_address<D>(m, op);
     const auto high_address = static_cast<std::uint16_t>(address + 1);
     const auto x = static_cast<std::uint16_t>(m.read(address) | m.read(high_address) << 8);
@@ -186,7 +186,7 @@ struct MemoryWord {
       m.write(address, static_cast<std::uint8_t>(w.value));
       m.write(high_address, static_cast<std::uint8_t>(w.value >> 8));
     }
-    m.state.pc = op.next;
+    return op.next;
   }
 };
 
@@ -213,7 +213,7 @@ constexpr bool downward(Shift s) {
 }
 
 template <Shift K>
-void shift_byte(Machine& m, const Op& op) {
+std::uint32_t shift_byte(Machine& m, const Op& op) {
   Flags& f = m.state.flags;
   std::uint8_t& x = m.state.r[op.r];
   const std::uint8_t old = x;
@@ -257,13 +257,13 @@ void shift_byte(Machine& m, const Op& op) {
       break;
   }
   set_zero_flags(f, x);
-  m.state.pc = op.next;
+  return op.next;
 }
 
 // The word forms: the downward ones take r as the high byte of the pair (r-1, r), the
 // upward ones as the low byte of (r, r+1).
 template <Shift K>
-void shift_word(Machine& m, const Op& op) {
+std::uint32_t shift_word(Machine& m, const Op& op) {
   Flags& f = m.state.flags;
   const unsigned low = downward(K) ? op.r + 31u : op.r;
   const std::uint16_t w = pair(m, low);
@@ -275,8 +275,7 @@ void shift_word(Machine& m, const Op& op) {
     m.state.r[op.r] = 0;
     set_zero_flags(f, moved);
     f.c = false;
-    m.state.pc = op.next;
-    return;
+    return op.next;
   }
   switch (K) {
     case Shift::RotateDown:
@@ -316,13 +315,13 @@ void shift_word(Machine& m, const Op& op) {
   }
   set_pair(m, low, result);
   set_zero_flags(f, result == 0, word_nibble_byte(result, downward(K)));
-  m.state.pc = op.next;
+  return op.next;
 }
 
 // The multi-byte forms: DIDM and BYDM take r as the most significant byte and work
 // downward, the others take it as the least significant and work upward.
 template <Shift K>
-void shift_multi(Machine& m, const Op& op) {
+std::uint32_t shift_multi(Machine& m, const Op& op) {
   Flags& f = m.state.flags;
   const bool down = downward(K);
   std::uint8_t carried = 0;  // the digit or byte passed to the next register
@@ -366,7 +365,7 @@ void shift_multi(Machine& m, const Op& op) {
   }
   set_zero_flags(f, zero, last);
   f.c = K == Shift::Invert ? true : K == Shift::Complement ? any : false;
-  m.state.pc = op.next;
+  return op.next;
 }
 
 constexpr Exec ByteShifts[] = {

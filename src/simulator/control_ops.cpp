@@ -58,29 +58,25 @@ std::uint16_t pop_word(Machine& m) {
 }
 
 template <Condition K>
-void jump(Machine& m, const Op& op) {  // JP cc,addr and JR cc,label
-  m.state.pc = holds<K>(m.state.flags) ? op.value : op.next;
+std::uint32_t jump(Machine& m, const Op& op) {  // JP cc,addr and JR cc,label
+  return holds<K>(m.state.flags) ? op.value : op.next;
 }
 
 template <Condition K>
-void call(Machine& m, const Op& op) {
+std::uint32_t call(Machine& m, const Op& op) {
   if (holds<K>(m.state.flags)) {
     push_word(m, static_cast<std::uint16_t>(op.next - 1));
-    m.state.pc = op.value;
-  } else {
-    m.state.pc = op.next;
+    return op.value;
   }
+  return op.next;
 }
 
 template <Condition K>
-void return_from(Machine& m, const Op& op) {
-  m.state.pc = holds<K>(m.state.flags) ? static_cast<std::uint16_t>(pop_word(m) + 1) : op.next;
+std::uint32_t return_from(Machine& m, const Op& op) {
+  return holds<K>(m.state.flags) ? static_cast<std::uint16_t>(pop_word(m) + 1) : op.next;
 }
 
-template <void (*F0)(Machine&, const Op&), void (*F1)(Machine&, const Op&),
-          void (*F2)(Machine&, const Op&), void (*F3)(Machine&, const Op&),
-          void (*F4)(Machine&, const Op&), void (*F5)(Machine&, const Op&),
-          void (*F6)(Machine&, const Op&), void (*F7)(Machine&, const Op&)>
+template <Exec F0, Exec F1, Exec F2, Exec F3, Exec F4, Exec F5, Exec F6, Exec F7>
 constexpr std::array<Exec, 8> Table = {F0, F1, F2, F3, F4, F5, F6, F7};
 
 constexpr std::array<Exec, 8> Jumps =
@@ -94,13 +90,12 @@ constexpr std::array<Exec, 8> Returns =
           return_from<Condition::UZ>, return_from<Condition::NZ>, return_from<Condition::C>,
           return_from<Condition::LNZ>, return_from<Condition::Always>>;
 
-void jump_register(Machine& m, const Op& op) {  // JP $r
-  m.state.pc = pair(m, op.r);
+std::uint32_t jump_register(Machine& m, const Op& op) {  // JP $r
+  return pair(m, op.r);
 }
-void jump_indirect(Machine& m, const Op& op) {  // JP ($r)
+std::uint32_t jump_indirect(Machine& m, const Op& op) {  // JP ($r)
   const std::uint16_t x = pair(m, op.r);
-  m.state.pc =
-      static_cast<std::uint16_t>(m.read(x) | m.read(static_cast<std::uint16_t>(x + 1)) << 8);
+  return static_cast<std::uint16_t>(m.read(x) | m.read(static_cast<std::uint16_t>(x + 1)) << 8);
 }
 
 // CANI: the highest pending interrupt request (IB bit 4 down to 0) is cancelled.
@@ -113,26 +108,28 @@ void cancel_interrupt(State& s) {
   }
 }
 
-void return_from_interrupt(Machine& m, const Op&) {  // RTNI: no + 1
-  m.state.pc = pop_word(m);
+std::uint32_t return_from_interrupt(Machine& m, const Op&) {  // RTNI: no + 1
+  const std::uint16_t target = pop_word(m);
   cancel_interrupt(m.state);
+  return target;
 }
 
-void trap(Machine& m, const Op& op) {  // TRP: into the ROM's trap vector
+std::uint32_t trap(Machine& m, const Op& op) {  // TRP: into the ROM's trap vector
   push_word(m, static_cast<std::uint16_t>(op.next - 1));
-  m.state.pc = 0x0022;
+  return 0x0022;
 }
 
-void nothing(Machine& m, const Op& op) {  // NOP, FST, SLW; output to hardware that is not here
-  m.state.pc = op.next;
+// NOP, FST, SLW; output to the display, which is not here.
+std::uint32_t nothing(Machine&, const Op& op) {
+  return op.next;
 }
-void clear_timer(Machine& m, const Op& op) {
+std::uint32_t clear_timer(Machine& m, const Op& op) {
   m.state.tm = 0;
-  m.state.pc = op.next;
+  return op.next;
 }
-void cancel(Machine& m, const Op& op) {
+std::uint32_t cancel(Machine& m, const Op& op) {
   cancel_interrupt(m.state);
-  m.state.pc = op.next;
+  return op.next;
 }
 
 // --- special registers. op.aux: which one, by its class code's position below.
@@ -199,7 +196,7 @@ std::uint16_t* word_register(State& s, Special k) {
 
 // PST: IB keeps its pending requests (bits 4-0); IE drops those of the sources it disables.
 template <Src S>
-void put_status(Machine& m, const Op& op) {
+std::uint32_t put_status(Machine& m, const Op& op) {
   State& s = m.state;
   const std::uint8_t v = byte_operand<S>(m, op);
   const auto k = static_cast<Special>(op.aux);
@@ -210,35 +207,35 @@ void put_status(Machine& m, const Op& op) {
     if (k == Special::IE)
       s.ib = static_cast<std::uint8_t>((s.ib & 0xE0) | (s.ib & (v >> 3) & 0x1F));
   }
-  s.pc = op.next;
+  return op.next;
 }
 
-void get_status(Machine& m, const Op& op) {
+std::uint32_t get_status(Machine& m, const Op& op) {
   m.state.r[op.r] = *status_register(m.state, static_cast<Special>(op.aux));
-  m.state.pc = op.next;
+  return op.next;
 }
 
 template <Src S>
-void put_word_register(Machine& m, const Op& op) {  // PRE
+std::uint32_t put_word_register(Machine& m, const Op& op) {  // PRE
   *word_register(m.state, static_cast<Special>(op.aux)) =
       S == Src::Immediate ? op.value : pair(m, op.r);
-  m.state.pc = op.next;
+  return op.next;
 }
 
-void get_word_register(Machine& m, const Op& op) {  // GRE
+std::uint32_t get_word_register(Machine& m, const Op& op) {  // GRE
   set_pair(m, op.r, *word_register(m.state, static_cast<Special>(op.aux)));
-  m.state.pc = op.next;
+  return op.next;
 }
 
 template <Src S>
-void put_specific(Machine& m, const Op& op) {  // PSR
+std::uint32_t put_specific(Machine& m, const Op& op) {  // PSR
   m.state.s[op.aux] = S == Src::Immediate ? op.value & 31 : m.state.r[op.r] & 31;
-  m.state.pc = op.next;
+  return op.next;
 }
 
-void get_specific(Machine& m, const Op& op) {  // GSR
+std::uint32_t get_specific(Machine& m, const Op& op) {  // GSR
   m.state.r[op.r] = m.state.s[op.aux];
-  m.state.pc = op.next;
+  return op.next;
 }
 
 // The flag byte: Z C LZ UZ SW APO 0 0 from bit 7 down.
@@ -250,7 +247,7 @@ std::uint8_t flag_byte(const Flags& f) {
 }
 
 template <Src S>
-void put_flags(Machine& m, const Op& op) {  // PFL: bits 7-4; SW and APO stay
+std::uint32_t put_flags(Machine& m, const Op& op) {  // PFL: bits 7-4; SW and APO stay
   const std::uint8_t v = byte_operand<S>(m, op);
   const bool inverted = choice::FlagByteZeroBitsInverted;
   Flags& f = m.state.flags;
@@ -258,13 +255,13 @@ void put_flags(Machine& m, const Op& op) {  // PFL: bits 7-4; SW and APO stay
   f.c = (v & 0x40) != 0;
   f.lz = ((v & 0x20) != 0) != inverted;
   f.uz = ((v & 0x10) != 0) != inverted;
-  m.state.pc = op.next;
+  return op.next;
 }
 
 template <unsigned Bytes>
-void get_flags(Machine& m, const Op& op) {  // GFL, GFLW
+std::uint32_t get_flags(Machine& m, const Op& op) {  // GFL, GFLW
   for (unsigned k = 0; k < Bytes; ++k) reg(m, op.r + k) = flag_byte(m.state.flags);
-  m.state.pc = op.next;
+  return op.next;
 }
 
 struct Refused {
@@ -302,7 +299,7 @@ bool translate_control(const Instruction& in, std::string_view name, Op& op) {
   const auto& v = in.values;
   for (const Refused& r : RefusedNames) {
     if (r.name == name) {
-      op = refusal_op(r.why);
+      op = refusal_op(r.why, in.address);
       return true;
     }
   }
@@ -366,7 +363,7 @@ bool translate_control(const Instruction& in, std::string_view name, Op& op) {
   if (name == "PRE" || name == "GRE") {
     op.aux = static_cast<std::uint8_t>(k);
     if (name == "GRE" && k == Special::KY) {
-      op = refusal_op(Refusal::KeyboardRead);
+      op = refusal_op(Refusal::KeyboardRead, in.address);
     } else if (name == "GRE") {
       op.exec = get_word_register;
     } else {

@@ -63,51 +63,79 @@ Op Machine::make_op(std::uint16_t pc, bool specials) const {
   if (specials) {
     switch (specials_[pc]) {
       case Special::Return:
-        return stop_op(End::Returned);
+        return stop_op(End::Returned, pc);
       case Special::Until:
-        return stop_op(End::Reached);
+        return stop_op(End::Reached, pc);
       case Special::Stub:
         return stub_op();
       case Special::None:
         break;
     }
   }
-  if (!loaded(pc)) return refusal_op(Refusal::NotLoaded);
+  if (!loaded(pc)) return refusal_op(Refusal::NotLoaded, pc);
   std::array<std::uint8_t, 4> bytes{};
   for (std::uint16_t k = 0; k < 4; ++k) bytes[k] = memory_[static_cast<std::uint16_t>(pc + k)];
   const std::optional<Instruction> instruction = decode_instruction(bytes, pc);
-  if (!instruction) return refusal_op(Refusal::NoInstruction);
+  if (!instruction) return refusal_op(Refusal::NoInstruction, pc);
   for (std::uint16_t k = 1; k < instruction->length; ++k) {
-    if (!loaded(static_cast<std::uint16_t>(pc + k))) return refusal_op(Refusal::NotLoaded);
+    if (!loaded(static_cast<std::uint16_t>(pc + k))) return refusal_op(Refusal::NotLoaded, pc);
   }
   return translate(*instruction);
 }
 
-void Machine::decode_and_run(Machine& m, const Op&) {
-  const std::uint16_t pc = m.state.pc;
+// The Exec of every address whose instruction is not decoded yet (its place in the table
+// is its address).
+std::uint32_t Machine::decode_and_run(Machine& m, const Op& slot) {
+  const auto pc = static_cast<std::uint16_t>(&slot - m.ops_->data());
   const Op op = m.make_op(pc, true);
   if (op.length != 0) m.cache(pc, op);
-  op.exec(m, op);
+  return op.exec(m, op);
 }
 
-void Machine::refuse(Refusal why) {
-  end_ = {End::CannotRun, budget_ - left_ - 1, state.pc, why};
+std::uint32_t Machine::refuse(Refusal why, std::uint16_t address) {
+  end_ = {End::CannotRun, budget_ - left_ - 1, address, why};
   ended_ = true;
   counted_ = false;
   left_ = 0;
+  state.pc = address;
+  return Stopped;
 }
 
-void Machine::stop(End end) {
-  end_ = {end, budget_ - left_ - 1, state.pc, Refusal::NotLoaded};
+std::uint32_t Machine::stop(End end, std::uint16_t address) {
+  end_ = {end, budget_ - left_ - 1, address, Refusal::NotLoaded};
   ended_ = true;
   counted_ = false;
   left_ = 0;
+  state.pc = address;
+  return Stopped;
 }
 
-void Machine::step_once() {
-  const Op& op = (*ops_)[state.pc];
-  --left_;
-  op.exec(*this, op);
+void Machine::run_steps(StepObserver* observer) {
+  const Op* const ops = ops_->data();
+  if (observer == nullptr) {
+    std::uint32_t pc = state.pc;
+    while (left_ != 0) {
+      const Op& op = ops[pc];
+      --left_;
+      const std::uint32_t next = op.exec(*this, op);
+      if (next == Stopped) return;
+      pc = next;
+    }
+    state.pc = static_cast<std::uint16_t>(pc);
+    return;
+  }
+  while (left_ != 0) {
+    const State before = state;
+    written_.clear();
+    observer->before(*this);
+    counted_ = true;
+    const Op& op = ops[state.pc];
+    --left_;
+    const std::uint32_t next = op.exec(*this, op);
+    if (next != Stopped) state.pc = static_cast<std::uint16_t>(next);
+    if (counted_) observer->after(*this, before, written_);
+    if (next == Stopped) return;
+  }
 }
 
 RunEnd Machine::run(std::uint64_t max_steps, StepObserver* observer) {
@@ -117,27 +145,21 @@ RunEnd Machine::run(std::uint64_t max_steps, StepObserver* observer) {
   if (observer != nullptr) {
     for (std::uint8_t& mark : marks_) mark |= Watched;
   }
-  const auto step = [&](bool first) {
-    State before = state;
+  if (left_ != 0 && specials_[state.pc] == Special::Until) {
+    // The entry itself is no --until stop: its instruction runs first.
+    const State before = state;
     written_.clear();
     if (observer != nullptr) observer->before(*this);
     counted_ = true;
-    if (first) {
-      // The entry itself is no --until stop.
-      const Op op = make_op(state.pc, false);
-      --left_;
-      op.exec(*this, op);
-    } else {
-      step_once();
-    }
+    const Op op = make_op(state.pc, false);
+    --left_;
+    const std::uint32_t next = op.exec(*this, op);
+    if (next != Stopped) state.pc = static_cast<std::uint16_t>(next);
     if (observer != nullptr && counted_) observer->after(*this, before, written_);
-  };
-  if (left_ != 0) step(specials_[state.pc] == Special::Until);
+  }
+  run_steps(observer);
   if (observer != nullptr) {
-    while (left_ != 0) step(false);
     for (std::uint8_t& mark : marks_) mark &= static_cast<std::uint8_t>(~Watched);
-  } else {
-    while (left_ != 0) step_once();
   }
   if (ended_) return end_;
   // Out of steps: unless the next instruction is a stop anyway.

@@ -20,7 +20,9 @@ inline constexpr std::size_t MemorySize = 0x10000;
 
 class Machine;
 struct Op;
-using Exec = void (*)(Machine&, const Op&);
+// Runs the instruction: returns the address of the next one, or Stopped when the run ends.
+using Exec = std::uint32_t (*)(Machine&, const Op&);
+inline constexpr std::uint32_t Stopped = 0x10000;
 
 // One decoded instruction, ready to run: what its row's semantics need of the operands.
 struct Op {
@@ -102,10 +104,10 @@ class Machine {
   }
   void push(std::uint16_t& pointer, std::uint8_t v) { write(--pointer, v); }
   std::uint8_t pop(std::uint16_t& pointer) { return read(pointer++); }
-  // Ends the run: the instruction at state.pc cannot run.
-  void refuse(Refusal why);
-  // Ends the run at a stop of its own (not an instruction: no step).
-  void stop(End end);
+  // End the run (return Stopped): the instruction at `address` cannot run, or the run
+  // stops there by itself (no instruction: no step).
+  std::uint32_t refuse(Refusal why, std::uint16_t address);
+  std::uint32_t stop(End end, std::uint16_t address);
 
  private:
   static constexpr std::uint8_t Loaded = 0x01;
@@ -120,8 +122,10 @@ class Machine {
   Op make_op(std::uint16_t pc, bool specials) const;
   void cache(std::uint16_t pc, const Op& op);
   void drop(std::uint16_t pc);
-  static void decode_and_run(Machine& m, const Op& op);
-  void step_once();
+  static std::uint32_t decode_and_run(Machine& m, const Op& op);
+  // Runs until the steps run out or the run ends; state.pc is kept up to date when
+  // `observer` is there, else only at the end.
+  void run_steps(StepObserver* observer);
 
   std::array<std::uint8_t, MemorySize> memory_{};
   std::array<std::uint8_t, MemorySize> marks_{};

@@ -10,27 +10,27 @@ using namespace operand_class;
 
 // --- immediates and register pairs
 
-void load_immediate(Machine& m, const Op& op) {  // ST imm8,$r
+std::uint32_t load_immediate(Machine& m, const Op& op) {  // ST imm8,$r
   m.state.r[op.r] = static_cast<std::uint8_t>(op.value);
-  m.state.pc = op.next;
+  return op.next;
 }
 
-void load_word_immediate(Machine& m, const Op& op) {  // LDW $r,imm16
+std::uint32_t load_word_immediate(Machine& m, const Op& op) {  // LDW $r,imm16
   set_pair(m, op.r, op.value);
-  m.state.pc = op.next;
+  return op.next;
 }
 
 template <bool Word>
-void store_immediate(Machine& m, const Op& op) {  // ST imm8,($SX), STW imm16,($SX)
+std::uint32_t store_immediate(Machine& m, const Op& op) {  // ST imm8,($SX), STW imm16,($SX)
   const std::uint16_t x = pair(m, m.state.s[op.q]);
   m.write(x, static_cast<std::uint8_t>(op.value));
   if (Word) m.write(static_cast<std::uint16_t>(x + 1), static_cast<std::uint8_t>(op.value >> 8));
-  m.state.pc = op.next;
+  return op.next;
 }
 
 // ST $r,($p), LD $r,($p) and the word forms.
 template <Src S, bool Store, bool Word>
-void through_pair(Machine& m, const Op& op) {
+std::uint32_t through_pair(Machine& m, const Op& op) {
   const std::uint16_t x = pair(m, reg_number<S>(m, op));
   for (unsigned k = 0; k < (Word ? 2u : 1u); ++k) {
     const auto address = static_cast<std::uint16_t>(x + k);
@@ -40,7 +40,7 @@ void through_pair(Machine& m, const Op& op) {
       reg(m, op.r + k) = m.read(address);
     }
   }
-  m.state.pc = op.next;
+  return op.next;
 }
 
 // --- through an index: E = IX±d or IZ±d
@@ -68,7 +68,7 @@ constexpr IndexName IndexNames[] = {
 // The plain forms leave the index alone, the I forms leave it after the last byte, the D
 // forms work downward from E (r the highest register) and leave it on the lowest byte.
 template <Src D, bool Store, unsigned Width, After K>
-void through_index(Machine& m, const Op& op) {
+std::uint32_t through_index(Machine& m, const Op& op) {
   std::uint16_t e = index_address<D>(m, op);
   std::uint16_t& index = index_register(m, op);
   const unsigned n = Width == 0 ? op.n : Width;
@@ -88,7 +88,7 @@ void through_index(Machine& m, const Op& op) {
   }
   if constexpr (K == After::Increment) index = static_cast<std::uint16_t>(e + n);
   if constexpr (K == After::Decrement && Width != 1) index = static_cast<std::uint16_t>(e - n + 1);
-  m.state.pc = op.next;
+  return op.next;
 }
 
 template <Src D, bool Store, unsigned Width>
@@ -125,15 +125,15 @@ std::uint16_t& stack_pointer(Machine& m) {
 
 // PHS $r pushes R[r]; PHSW $r pushes R[r] then R[r-1]; PHSM $r,n R[r] .. R[r-n+1].
 template <bool System>
-void push(Machine& m, const Op& op) {
+std::uint32_t push(Machine& m, const Op& op) {
   for (unsigned i = 0; i < op.n; ++i) m.push(stack_pointer<System>(m), reg(m, op.r - i + 32u));
-  m.state.pc = op.next;
+  return op.next;
 }
 // PPS $r pops into R[r]; PPSW $r into R[r] then R[r+1]; PPSM $r,n into R[r] .. R[r+n-1].
 template <bool System>
-void pop(Machine& m, const Op& op) {
+std::uint32_t pop(Machine& m, const Op& op) {
   for (unsigned i = 0; i < op.n; ++i) reg(m, op.r + i) = m.pop(stack_pointer<System>(m));
-  m.state.pc = op.next;
+  return op.next;
 }
 
 struct StackName {
@@ -160,7 +160,7 @@ void compare_flags(Flags& f, std::uint8_t t, std::uint8_t v) {
 }
 
 template <bool Up, bool Search, bool Transfer>
-void block(Machine& m, const Op& op) {
+std::uint32_t block(Machine& m, const Op& op) {
   State& s = m.state;
   const std::uint8_t v = Search && op.q != 0xFF ? s.r[op.q] : static_cast<std::uint8_t>(op.value);
   for (;;) {
@@ -168,11 +168,11 @@ void block(Machine& m, const Op& op) {
     if (Transfer) m.write(s.iz(), t);
     if (Search) compare_flags(s.flags, t, v);
     if ((Search && t == v) || s.ix() == s.iy) break;
-    if (!m.take_step()) return;
+    if (!m.take_step()) return static_cast<std::uint16_t>(op.next - op.length);
     s.ix() = static_cast<std::uint16_t>(Up ? s.ix() + 1 : s.ix() - 1);
     if (Transfer) s.iz() = static_cast<std::uint16_t>(Up ? s.iz() + 1 : s.iz() - 1);
   }
-  s.pc = op.next;
+  return op.next;
 }
 
 }  // namespace

@@ -5,32 +5,35 @@
 namespace hdas::sim {
 namespace {
 
-void refuse_exec(Machine& m, const Op& op) {
-  m.refuse(static_cast<Refusal>(op.aux));
+// The run's own Ops keep their address in `value`.
+std::uint32_t refuse_exec(Machine& m, const Op& op) {
+  return m.refuse(static_cast<Refusal>(op.aux), op.value);
 }
-void returned_exec(Machine& m, const Op&) {
-  m.stop(End::Returned);
+std::uint32_t returned_exec(Machine& m, const Op& op) {
+  return m.stop(End::Returned, op.value);
 }
-void reached_exec(Machine& m, const Op&) {
-  m.stop(End::Reached);
+std::uint32_t reached_exec(Machine& m, const Op& op) {
+  return m.stop(End::Reached, op.value);
 }
-void stub_exec(Machine& m, const Op&) {  // as RTN
+std::uint32_t stub_exec(Machine& m, const Op&) {  // as RTN
   const std::uint8_t low = m.pop(m.state.ss);
-  m.state.pc = static_cast<std::uint16_t>((low | m.pop(m.state.ss) << 8) + 1);
+  return static_cast<std::uint16_t>((low | m.pop(m.state.ss) << 8) + 1);
 }
 
 }  // namespace
 
-Op refusal_op(Refusal why) {
+Op refusal_op(Refusal why, std::uint16_t address) {
   Op op;
   op.exec = refuse_exec;
   op.aux = static_cast<std::uint8_t>(why);
+  op.value = address;
   return op;
 }
 
-Op stop_op(End end) {
+Op stop_op(End end, std::uint16_t address) {
   Op op;
   op.exec = end == End::Returned ? returned_exec : reached_exec;
+  op.value = address;
   return op;
 }
 
@@ -46,7 +49,7 @@ Op translate(const Instruction& in) {
   op.next = static_cast<std::uint16_t>(in.address + in.length);
   if (!translate_alu(in, name, op) && !translate_move(in, name, op) &&
       !translate_control(in, name, op)) {
-    op = refusal_op(Refusal::NoInstruction);
+    op = refusal_op(Refusal::NoInstruction, in.address);
   }
   if (op.exec == refuse_exec) return op;  // not cached: it ends the run
   op.length = in.length;

@@ -16,8 +16,8 @@ namespace hdas::sim {
 Op translate(const Instruction& instruction);
 
 // Ops of the run's own: ending it, and a stub's return.
-Op refusal_op(Refusal why);
-Op stop_op(End end);
+Op refusal_op(Refusal why, std::uint16_t address);
+Op stop_op(End end, std::uint16_t address);
 Op stub_op();
 
 // What the simulator does with a row, for the instruction reference.
