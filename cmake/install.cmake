@@ -60,7 +60,7 @@ endfunction()
 install(FILES README.md DESTINATION "${HDAS_DOC_DIR}")
 install(FILES LICENSE DESTINATION "${HDAS_DOC_DIR}" COMPONENT license)
 install(FILES examples/hello.asm examples/checksum.asm examples/copy.asm examples/logo.asm
-              examples/macros.asm
+              examples/macros.asm examples/checksum.tests examples/Makefile
               examples/logo.inc examples/logo.bmp examples/make_logo_bmp.py
         DESTINATION "${HDAS_DOC_DIR}/examples")
 

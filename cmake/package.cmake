@@ -42,7 +42,12 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "(.sym) and a dependency file for make (.d).\n"
   ".\n"
   "hd61700-dis turns such a program (any of these texts, Intel HEX or a memory\n"
-  "dump) back into source that hd61700-as assembles to the same bytes.")
+  "dump) back into source that hd61700-as assembles to the same bytes.\n"
+  ".\n"
+  "hd61700-run runs a routine of such a program instruction by instruction, as\n"
+  "the machine's BASIC calls it, checks registers, flags and memory against\n"
+  "expected values and runs a file of test cases, with exit statuses for make\n"
+  "and CI.")
 # The libraries the programs link against become Depends when dpkg-shlibdeps (and the
 # file utility, which CPack uses to find the binaries) are there.
 find_program(HDAS_DPKG_SHLIBDEPS dpkg-shlibdeps)

@@ -128,6 +128,8 @@ bool load_program(std::string_view content, const LoadOptions& options, Program&
       return fail(failure, "the first byte stands past the end of memory");
     }
     out.origin = static_cast<std::uint16_t>(origin);
+    out.has_start_record = read.has_start_address;
+    out.start_record = read.start_address;
   } else if (read.has_header) {
     out.origin = read.start;
     if (read.execute != 0) {

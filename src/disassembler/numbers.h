@@ -19,5 +19,7 @@ std::string hex_number(std::uint32_t value, int digits);
 // "&H1F00" (either case of x and h and of the digits); nothing for any other text or a
 // value above FFFFh.
 std::optional<std::uint16_t> parse_address(std::string_view text);
+// A number of the command line in the same notation, up to `limit`.
+std::optional<std::uint64_t> parse_number(std::string_view text, std::uint64_t limit);
 
 }  // namespace hdas::dis

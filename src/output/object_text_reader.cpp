@@ -432,7 +432,16 @@ bool Reader::intel_hex() {
         break;
       case 0x03:
       case 0x05:
-        break;  // a start address: the image does not need it
+        // A start address: segment and offset, or 32 bits (one of another length is passed
+        // over, as it always was).
+        if (data.size() != 4) break;
+        out_.has_start_address = true;
+        out_.start_address =
+            type == 0x03 ? (static_cast<std::uint32_t>(data[0] << 8 | data[1]) << 4) +
+                               static_cast<std::uint32_t>(data[2] << 8 | data[3])
+                         : static_cast<std::uint32_t>(data[0]) << 24 |
+                               static_cast<std::uint32_t>(data[1] << 16 | data[2] << 8 | data[3]);
+        break;
       default:
         return fail("record: unknown record type");
     }

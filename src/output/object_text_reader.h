@@ -28,6 +28,9 @@ struct ReadProgram {
   // Intel HEX: the byte address of the first byte. The texts carry no such address
   // beyond their header's start.
   std::uint32_t load_address = 0;
+  // Intel HEX: the address of a start address record (type 03 or 05), if there is one.
+  bool has_start_address = false;
+  std::uint32_t start_address = 0;
   std::vector<std::uint8_t> data;
 };
 

@@ -15,6 +15,7 @@ endif()
 
 foreach(file bin/hd61700-as share/man/man1/hd61700-as.1.gz share/doc/hd61700-as/README.md
              bin/hd61700-dis share/man/man1/hd61700-dis.1.gz
+             bin/hd61700-run share/man/man1/hd61700-run.1.gz
              share/doc/hd61700-as/LICENSE share/doc/hd61700-as/examples/hello.asm
              share/doc/hd61700-as/examples/logo.bmp)
   if(NOT EXISTS "${PREFIX}/${file}")
@@ -33,12 +34,14 @@ execute_process(COMMAND "${PREFIX}/bin/hd61700-as" --version
 if(NOT status EQUAL 0 OR NOT output MATCHES "\nhd61700-as [0-9]+\\.[0-9]+\n$")
   message(FATAL_ERROR "installed program: status ${status}, output:\n${output}")
 endif()
-execute_process(COMMAND "${PREFIX}/bin/hd61700-dis" --version
-                RESULT_VARIABLE status OUTPUT_VARIABLE output)
-if(NOT status EQUAL 0 OR NOT output MATCHES "^hd61700-dis [0-9]+\\.[0-9]+\n$")
-  message(FATAL_ERROR "installed disassembler: status ${status}, output:\n${output}")
-endif()
-foreach(program hd61700-as hd61700-dis)
+foreach(program hd61700-dis hd61700-run)
+  execute_process(COMMAND "${PREFIX}/bin/${program}" --version
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output)
+  if(NOT status EQUAL 0 OR NOT output MATCHES "^${program} [0-9]+\\.[0-9]+\n$")
+    message(FATAL_ERROR "installed ${program}: status ${status}, output:\n${output}")
+  endif()
+endforeach()
+foreach(program hd61700-as hd61700-dis hd61700-run)
   execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/${program}.1.gz"
                   RESULT_VARIABLE status OUTPUT_VARIABLE page)
   file(READ "${SOURCE_DIR}/man/${program}.1" source_page)

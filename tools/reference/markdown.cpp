@@ -7,6 +7,7 @@
 
 #include "common/format.h"
 #include "hd61700/templates.h"
+#include "simulator/semantics.h"
 #include "source/statement.h"
 
 namespace hdas::reference {
@@ -263,6 +264,20 @@ std::string joined_spellings(std::span<const Spelling> spellings, std::size_t sk
   return out;
 }
 
+// What hd61700-run does with the row.
+std::string simulator_cell(std::size_t row) {
+  const sim::RowSupport support = sim::row_support(static_cast<std::uint16_t>(row));
+  switch (support.support) {
+    case sim::Support::Runs:
+      return "yes";
+    case sim::Support::Ignored:
+      return "yes, output ignored";
+    case sim::Support::Refused:
+      break;
+  }
+  return std::string("stops: ") + sim::refusal_reason(support.refusal);
+}
+
 void mnemonic_section(const InstructionForms& forms, std::string_view name,
                       std::span<const std::size_t> rows, std::string& out) {
   out += "### " + std::string(name) + "\n\n";
@@ -277,7 +292,8 @@ void mnemonic_section(const InstructionForms& forms, std::string_view name,
   for (const std::string& f : taken) list += (list.empty() ? "" : ", ") + code(f.empty() ? "-" : f);
   out += (list.empty() ? "no operand" : list) + ".\n\n";
   out += header(
-      {"Form", "Len", "Code", "/w", "LEVEL 0", "Jump", "Example", "Bytes", "Also (AI, KC)", "EU"});
+      {"Form", "Len", "Code", "/w", "LEVEL 0", "Jump", "Example", "Bytes", "Also (AI, KC)", "EU",
+       "hd61700-run"});
   for (const std::size_t r : rows) {
     const InsnTemplate& row = TemplateTable[r];
     const std::optional<Example>& example = forms.example(r, Dialect::AI);
@@ -288,7 +304,7 @@ void mnemonic_section(const InstructionForms& forms, std::string_view name,
                      code(row_code(r)), code(row_word_code(r)), level0,
                      is_relative_jump(row) ? "rel." : "", example_cell(example),
                      bytes_cell(example), joined_spellings(forms.spellings(r, Dialect::AI), 1),
-                     joined_spellings(forms.spellings(r, Dialect::EU), 0)});
+                     joined_spellings(forms.spellings(r, Dialect::EU), 0), simulator_cell(r)});
   }
   out += "\n";
 }
@@ -335,7 +351,9 @@ std::string instructions_markdown(const InstructionForms& forms) {
       "the assembler matches and encodes with. Every example stands at address 7000h (after "
       "`ORG &H7000`) and assembles to the bytes shown next to it. "
       "`hd61700-as --instructions [MNEMONIC] [/kc | /eu]` prints the same facts on the "
-      "terminal.\n\n";
+      "terminal. The last column says whether `hd61700-run` runs the form: *yes*; *yes, output "
+      "ignored* for output to the display, which goes nowhere; *stops* for a form that ends "
+      "the run with status 2, and why.\n\n";
   out +=
       "- [Registers and names](#registers-and-names)\n- [Numbers and "
       "strings](#numbers-and-strings)\n"
