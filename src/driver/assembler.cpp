@@ -155,6 +155,7 @@ int Assembler::statement_loop(Listing& listing, StatementContext& context, int& 
     if (e != Ok) {
       listing.report_error(line_index, e, statement_, pass_);
       diagnose_line_error(e);
+      if (e == CouldNotDefineLabel || statement_.out_of_memory) drop_unfinished_outputs();
       return e;
     }
     sources_.advance_line_count();
@@ -180,6 +181,7 @@ int Assembler::run_pass1(Listing& listing, StatementContext& context) {
   try {
     image_.assign(image_size_, 0);
   } catch (const std::bad_alloc&) {
+    drop_unfinished_outputs();
     print(OutputBufferNotAllocated);
     return 1;
   }
@@ -191,6 +193,7 @@ int Assembler::run_pass2(Listing& listing, StatementContext& context) {
   image_fill_ = 0;
   listing.write_listing_header();
   if (options_.relocation && !relocation_.create(names_.relocation)) {
+    drop_unfinished_outputs();
     print(RocFileCreateError);
     diagnose_failure(names_.relocation, relocation_.error_number());
     return 1;
@@ -295,6 +298,7 @@ int Assembler::finish_run(Listing& listing) {
                           : 0;
     relocation_.complete(image_fill_, options_.word_mode ? 2 * execute_offset : execute_offset);
   }
+  if (!close_run_files()) return 1;
   return write_outputs();
 }
 
@@ -386,9 +390,13 @@ bool Assembler::write_output(const std::string& name, Layout layout,
   return true;
 }
 
-int Assembler::give_up_out_of_memory() {
+void Assembler::drop_unfinished_outputs() {
   relocation_.discard();
   listing_file_.discard();
+}
+
+int Assembler::give_up_out_of_memory() {
+  drop_unfinished_outputs();
   symbols_.clear();
   image_ = {};
   sources_.reset();
@@ -397,19 +405,30 @@ int Assembler::give_up_out_of_memory() {
   return 1;
 }
 
+// In the order they were begun: a table whose listing could not be put in place is not
+// put in place either.
+bool Assembler::close_run_files() {
+  if (run_files_closed_) return true;
+  run_files_closed_ = true;
+  const bool listing_written = listing_file_.close();
+  if (!listing_written) relocation_.discard();
+  const bool relocation_written = listing_written && relocation_.close();
+  if (listing_written && relocation_written) return true;
+  print(FileWriteError);
+  if (!listing_written) {
+    diagnose_failure(names_.listing, listing_file_.error_number());
+  } else {
+    diagnose_failure(names_.relocation, relocation_.error_number());
+  }
+  return false;
+}
+
 int Assembler::clean_up(int status) {
-  const bool relocation_written = relocation_.close();
   symbols_.clear();
   image_ = {};
   sources_.nested.clear();
   sources_.main = SourceText{};
-  const bool listing_written = listing_file_.close();
-  if (!relocation_written || !listing_written) {
-    print(FileWriteError);
-    if (!relocation_written) diagnose_failure(names_.relocation, relocation_.error_number());
-    if (!listing_written) diagnose_failure(names_.listing, listing_file_.error_number());
-    if (status == 0) status = 1;
-  }
+  if (!close_run_files() && status == 0) status = 1;
   return status;
 }
 
