@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "common/format.h"
+#include "common/shown_text.h"
 #include "driver/messages.h"
 #include "output/dependency_file.h"
 #include "output/intel_hex.h"
@@ -252,9 +253,8 @@ void Assembler::list_kc_form(Listing& listing, int line_index) {
   print(warning);
   listing.console_echo = false;
   if (diagnostics_.enabled()) {
-    std::string text;
-    append_format(text, "'%s' was interpreted to '%s' of the KC form", std::string(written).c_str(),
-                  kc_form.c_str());
+    const std::string text = "'" + shown_text(written) + "' was interpreted to '" +
+                             shown_text(kc_form) + "' of the KC form";
     diagnostics_.warning(named(sources_.line_place), inclusion_chain(), text);
     note_expansions();
   }
@@ -324,7 +324,7 @@ int Assembler::write_outputs() {
     for (const std::string& name : symbol_file.skipped_names) {
       std::string warning;
       append_format(warning, "Warning! Symbol Name '%s' Left Out Of The Symbol File.\n",
-                    name.c_str());
+                    shown_text(name).c_str());
       print(warning);
     }
     if (!write_output(names_.symbol_file, symbol_file.text, Layout::DosText)) return 1;
@@ -457,7 +457,8 @@ void Assembler::diagnose_line_error(Error e) {
 // that used the macros follow, the innermost first, as GCC tells a macro's expansion.
 void Assembler::note_expansions() {
   for (const SourceStack::Use& use : sources_.expansion_chain()) {
-    diagnostics_.note_at(named(use.at), "in expansion of macro '" + use.macro->name + "'");
+    diagnostics_.note_at(named(use.at),
+                         "in expansion of macro '" + shown_text(use.macro->name) + "'");
   }
 }
 
