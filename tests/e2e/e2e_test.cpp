@@ -9,6 +9,8 @@
 // bitmap too large to keep is made before the run from a line of "bitmaps" in the
 // fixture: "NAME WIDTH HEIGHT [gap=N] [tail=N]", the diagonal picture of that size (see
 // bitmap_builder.h) with N zero bytes before or after its pixel rows.
+// A fixture that holds "replaced-whole" shows an old output kept after a failure: it is
+// skipped for a Windows program, which writes its outputs in place.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -83,6 +85,9 @@ class Fixture : public testing::TestWithParam<std::string> {};
 
 TEST_P(Fixture, MatchesExpectedOutputs) {
   const fs::path source = fs::path(HDAS_CASES) / GetParam();
+  if (e2e::windows_program && fs::exists(source / "replaced-whole")) {
+    GTEST_SKIP() << "a Windows program writes its outputs in place";
+  }
   const fs::path work =
       fs::temp_directory_path() / ("hd61700-e2e-" + std::to_string(getpid()) + "-" + GetParam());
   fs::remove_all(work);
@@ -90,7 +95,8 @@ TEST_P(Fixture, MatchesExpectedOutputs) {
 
   std::map<std::string, std::string> inputs;
   for (const auto& [name, content] : directory_files(source)) {
-    if (name != "args" && name != "inputs" && name != "bitmaps" && !name.starts_with("expected/")) {
+    if (name != "args" && name != "inputs" && name != "bitmaps" && name != "replaced-whole" &&
+        !name.starts_with("expected/")) {
       inputs[name] = content;
     }
   }
