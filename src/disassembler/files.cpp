@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <system_error>
 
 #include "output/output_file.h"
@@ -31,9 +32,13 @@ bool read_whole_file(const std::string& path, std::string& content, std::string&
   errno = 0;
   std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
   if (!file) {
+    if (errno == ENOMEM) throw std::bad_alloc();
     reason = reason_of(errno);
     return false;
   }
+  // Read in large blocks: a stream buffer would only copy them, and taking memory for it
+  // could fail without a word.
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
   content.clear();
   char buffer[64 * 1024];
   for (;;) {

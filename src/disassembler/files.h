@@ -12,6 +12,7 @@ inline constexpr std::size_t MaxInputSize = 8u << 20;
 
 // The whole content of a regular file of at most MaxInputSize bytes; false with the
 // reason ("No such file or directory", "Is a directory", "Not a regular file", ...).
+// Throws std::bad_alloc when there is no memory, also for opening the file.
 bool read_whole_file(const std::string& path, std::string& content, std::string& reason);
 
 // Writes `text` as the whole content of the file, replacing an existing regular file only

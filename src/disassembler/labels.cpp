@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "common/shown_text.h"
 #include "disassembler/numbers.h"
 #include "hd61700/instruction_set.h"
 #include "hd61700/templates.h"
@@ -64,13 +65,14 @@ Labels::Labels(const Program& program, std::span<const Unit> units, const LabelO
   for (const SymbolName& s : options.symbols) {
     if (!program.contains(s.value)) continue;
     if (const std::string_view why = unusable_label_reason(s.name); !why.empty()) {
-      notes_.push_back("'" + s.name + "' (line " + std::to_string(s.line) + ") is " +
+      notes_.push_back("'" + shown_text(s.name) + "' (line " + std::to_string(s.line) + ") is " +
                        std::string(why) + ", so it names no label");
       continue;
     }
     if (taken.count(s.name) != 0 || symbol_at.count(s.value) != 0) continue;
     if (inside(s.value) && !is_target(s.value)) {
-      notes_.push_back("'" + s.name + "' (line " + std::to_string(s.line) + ") stands inside an " +
+      notes_.push_back("'" + shown_text(s.name) + "' (line " + std::to_string(s.line) +
+                       ") stands inside an " +
                        "instruction, where no label can stand, so it is left out");
       continue;
     }

@@ -12,9 +12,9 @@
 int main(int argc, char** argv) {
   // A source written with -o goes through a temporary file that a signal must not leave.
   hdas::prepare_output_signals();
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   int status = 1;
   try {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     status = hdas::dis::run_disassembler(arguments, stdout, stderr);
   } catch (const std::bad_alloc&) {
     std::fputs("hd61700-dis: out of memory\n", stderr);

@@ -1,5 +1,6 @@
 #include "disassembler/options.h"
 
+#include "common/shown_text.h"
 #include "disassembler/numbers.h"
 
 namespace hdas::dis {
@@ -73,7 +74,7 @@ bool parse_dis_command_line(std::span<const std::string_view> arguments, DisComm
       const auto address = parse_address(*v);
       if (!address) {
         message =
-            "--org " + std::string(*v) + ": not an address from 0 to 65535 (decimal, 0x.. or &H..)";
+            "--org " + shown_text(*v) + ": not an address from 0 to 65535 (decimal, 0x.. or &H..)";
         return false;
       }
       o.load.org = *address;
@@ -91,7 +92,7 @@ bool parse_dis_command_line(std::span<const std::string_view> arguments, DisComm
       } else if (*v == "eu" || *v == "EU") {
         o.dialect = Dialect::EU;
       } else {
-        message = "--dialect " + std::string(*v) + ": not ai, kc or eu";
+        message = "--dialect " + shown_text(*v) + ": not ai, kc or eu";
         return false;
       }
     } else if (!options_end && a == "--symbols") {
@@ -109,7 +110,7 @@ bool parse_dis_command_line(std::span<const std::string_view> arguments, DisComm
       if (!v) return false;
       AddressRange range;
       if (!parse_range(*v, range)) {
-        message = "--data " + std::string(*v) +
+        message = "--data " + shown_text(*v) +
                   ": not a range START-END of addresses (decimal, 0x.. or &H..)";
         return false;
       }
@@ -117,10 +118,11 @@ bool parse_dis_command_line(std::span<const std::string_view> arguments, DisComm
     } else if (!options_end && a == "--addresses") {
       o.addresses = true;
     } else if (!options_end && a.size() > 1 && a[0] == '-') {
-      message = "unknown option " + std::string(a);
+      message = "unknown option " + shown_text(a);
       return false;
     } else if (have_input) {
-      message = "more than one input file (" + o.input + ", " + std::string(a) + ")";
+      message = "more than one input file (" + shown_text(o.input, WholeText) + ", " +
+                shown_text(a, WholeText) + ")";
       return false;
     } else {
       o.input = std::string(a);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/banner.h"
+#include "common/shown_text.h"
 #include "disassembler/disassembler.h"
 #include "disassembler/files.h"
 #include "disassembler/input.h"
@@ -18,8 +19,13 @@ void say(std::FILE* errors, const std::string& text) {
   std::fprintf(errors, "%s\n", text.c_str());
 }
 
+// A file named in a message, as a location: never cut.
+std::string named(const std::string& file) {
+  return shown_text(file, WholeText);
+}
+
 std::string at_line(const std::string& file, std::size_t line) {
-  return line == 0 ? file : file + ":" + std::to_string(line);
+  return line == 0 ? named(file) : named(file) + ":" + std::to_string(line);
 }
 
 // The name of a file without its directories.
@@ -59,14 +65,14 @@ int run_disassembler(std::span<const std::string_view> arguments, std::FILE* out
   const DisOptions& o = command.options;
   if (o.output &&
       (same_file(*o.output, o.input) || (o.symbols && same_file(*o.output, *o.symbols)))) {
-    say(errors, Me + ": error: -o " + *o.output + " would overwrite an input file");
+    say(errors, Me + ": error: -o " + named(*o.output) + " would overwrite an input file");
     return 1;
   }
 
   std::string content;
   std::string reason;
   if (!read_whole_file(o.input, content, reason)) {
-    say(errors, Me + ": " + o.input + ": " + reason);
+    say(errors, Me + ": " + named(o.input) + ": " + reason);
     return 1;
   }
   Program program;
@@ -90,7 +96,7 @@ int run_disassembler(std::span<const std::string_view> arguments, std::FILE* out
   if (o.symbols) {
     std::string symbols;
     if (!read_whole_file(*o.symbols, symbols, reason)) {
-      say(errors, Me + ": " + *o.symbols + ": " + reason);
+      say(errors, Me + ": " + named(*o.symbols) + ": " + reason);
       return 1;
     }
     SymbolFileFailure symbol_failure;
@@ -103,11 +109,11 @@ int run_disassembler(std::span<const std::string_view> arguments, std::FILE* out
   const InstructionForms forms(o.dialect);
   const Disassembly result = disassemble(program, options, forms);
   for (const std::string& note : result.notes) {
-    say(errors, (o.symbols ? *o.symbols : Me) + ": warning: " + note);
+    say(errors, (o.symbols ? named(*o.symbols) : Me) + ": warning: " + note);
   }
   if (o.output) {
     if (!write_whole_file(*o.output, result.text, reason)) {
-      say(errors, Me + ": " + *o.output + ": " + reason);
+      say(errors, Me + ": " + named(*o.output) + ": " + reason);
       return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "disassembler/symbol_names.h"
 
+#include "common/shown_text.h"
 #include "hd61700/templates.h"
 #include "symbols/symbol_table.h"
 
@@ -69,7 +70,7 @@ bool read_symbol_names(std::string_view content, std::vector<SymbolName>& out,
     const std::string_view name = trim(line.substr(0, colon));
     if (check_symbol_name(name) != Ok) {
       std::string message(1, '\'');
-      message += name;
+      message += shown_text(name);
       message += "' is no symbol name";
       return fail(std::move(message));
     }
@@ -80,7 +81,7 @@ bool read_symbol_names(std::string_view content, std::vector<SymbolName>& out,
     rest = trim(rest.substr(4));
     std::uint16_t value = 0;
     if (!parse_value(rest, value)) {
-      return fail("the value '" + std::string(rest) + "' is no number of 16 bits (&Hxxxx)");
+      return fail("the value '" + shown_text(rest) + "' is no number of 16 bits (&Hxxxx)");
     }
     out.push_back({std::string(name), value, number});
   }

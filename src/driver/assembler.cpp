@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "common/format.h"
+#include "common/shown_text.h"
 #include "driver/messages.h"
 #include "output/dependency_file.h"
 #include "output/intel_hex.h"
@@ -155,6 +156,7 @@ int Assembler::statement_loop(Listing& listing, StatementContext& context, int& 
     if (e != Ok) {
       listing.report_error(line_index, e, statement_, pass_);
       diagnose_line_error(e);
+      if (e == CouldNotDefineLabel || statement_.out_of_memory) drop_unfinished_outputs();
       return e;
     }
     sources_.advance_line_count();
@@ -180,6 +182,7 @@ int Assembler::run_pass1(Listing& listing, StatementContext& context) {
   try {
     image_.assign(image_size_, 0);
   } catch (const std::bad_alloc&) {
+    drop_unfinished_outputs();
     print(OutputBufferNotAllocated);
     return 1;
   }
@@ -191,6 +194,7 @@ int Assembler::run_pass2(Listing& listing, StatementContext& context) {
   image_fill_ = 0;
   listing.write_listing_header();
   if (options_.relocation && !relocation_.create(names_.relocation)) {
+    drop_unfinished_outputs();
     print(RocFileCreateError);
     diagnose_failure(names_.relocation, relocation_.error_number());
     return 1;
@@ -249,9 +253,8 @@ void Assembler::list_kc_form(Listing& listing, int line_index) {
   print(warning);
   listing.console_echo = false;
   if (diagnostics_.enabled()) {
-    std::string text;
-    append_format(text, "'%s' was interpreted to '%s' of the KC form", std::string(written).c_str(),
-                  kc_form.c_str());
+    const std::string text = "'" + shown_text(written) + "' was interpreted to '" +
+                             shown_text(kc_form) + "' of the KC form";
     diagnostics_.warning(named(sources_.line_place), inclusion_chain(), text);
     note_expansions();
   }
@@ -295,6 +298,7 @@ int Assembler::finish_run(Listing& listing) {
                           : 0;
     relocation_.complete(image_fill_, options_.word_mode ? 2 * execute_offset : execute_offset);
   }
+  if (!close_run_files()) return 1;
   return write_outputs();
 }
 
@@ -320,7 +324,7 @@ int Assembler::write_outputs() {
     for (const std::string& name : symbol_file.skipped_names) {
       std::string warning;
       append_format(warning, "Warning! Symbol Name '%s' Left Out Of The Symbol File.\n",
-                    name.c_str());
+                    shown_text(name).c_str());
       print(warning);
     }
     if (!write_output(names_.symbol_file, symbol_file.text, Layout::DosText)) return 1;
@@ -386,9 +390,13 @@ bool Assembler::write_output(const std::string& name, Layout layout,
   return true;
 }
 
-int Assembler::give_up_out_of_memory() {
+void Assembler::drop_unfinished_outputs() {
   relocation_.discard();
   listing_file_.discard();
+}
+
+int Assembler::give_up_out_of_memory() {
+  drop_unfinished_outputs();
   symbols_.clear();
   image_ = {};
   sources_.reset();
@@ -397,19 +405,30 @@ int Assembler::give_up_out_of_memory() {
   return 1;
 }
 
+// In the order they were begun: a table whose listing could not be put in place is not
+// put in place either.
+bool Assembler::close_run_files() {
+  if (run_files_closed_) return true;
+  run_files_closed_ = true;
+  const bool listing_written = listing_file_.close();
+  if (!listing_written) relocation_.discard();
+  const bool relocation_written = listing_written && relocation_.close();
+  if (listing_written && relocation_written) return true;
+  print(FileWriteError);
+  if (!listing_written) {
+    diagnose_failure(names_.listing, listing_file_.error_number());
+  } else {
+    diagnose_failure(names_.relocation, relocation_.error_number());
+  }
+  return false;
+}
+
 int Assembler::clean_up(int status) {
-  const bool relocation_written = relocation_.close();
   symbols_.clear();
   image_ = {};
   sources_.nested.clear();
   sources_.main = SourceText{};
-  const bool listing_written = listing_file_.close();
-  if (!relocation_written || !listing_written) {
-    print(FileWriteError);
-    if (!relocation_written) diagnose_failure(names_.relocation, relocation_.error_number());
-    if (!listing_written) diagnose_failure(names_.listing, listing_file_.error_number());
-    if (status == 0) status = 1;
-  }
+  if (!close_run_files() && status == 0) status = 1;
   return status;
 }
 
@@ -438,7 +457,8 @@ void Assembler::diagnose_line_error(Error e) {
 // that used the macros follow, the innermost first, as GCC tells a macro's expansion.
 void Assembler::note_expansions() {
   for (const SourceStack::Use& use : sources_.expansion_chain()) {
-    diagnostics_.note_at(named(use.at), "in expansion of macro '" + use.macro->name + "'");
+    diagnostics_.note_at(named(use.at),
+                         "in expansion of macro '" + shown_text(use.macro->name) + "'");
   }
 }
 

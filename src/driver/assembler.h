@@ -66,7 +66,14 @@ class Assembler {
   bool write_output(const std::string& name, Layout layout,
                     const std::function<void(const TextSink&)>& produce);
   void word_mode_correction();
+  // Puts the listing and the relocation table in place; false, with the failure printed,
+  // when either cannot be written. Once in a run: later calls do nothing.
+  bool close_run_files();
   int clean_up(int status);
+  // After a failure of the machine (no memory, a file that cannot be created): the
+  // listing and the relocation table are not put in place, their names keeping the old
+  // files.
+  void drop_unfinished_outputs();
   // After memory ran out: every output still being written is discarded, the old file of
   // its name staying; prints the message and returns 1.
   int give_up_out_of_memory();
@@ -96,6 +103,7 @@ class Assembler {
   Statement statement_;
   OutputFile listing_file_;
   RelocationFile relocation_;
+  bool run_files_closed_ = false;
   std::vector<std::uint8_t> image_;
   // Wider than 16 bits on purpose: a program may fill all 65536 bytes, and a word-mode
   // program more than 65536.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/format.h"
+#include "common/shown_text.h"
 
 namespace hdas {
 namespace {
@@ -192,7 +193,7 @@ int run_instruction_reference(std::span<const std::string_view> arguments, std::
   const InstructionForms forms;
   const std::string text = instruction_reference_text(forms, mnemonic, dialect);
   if (text.empty()) {
-    std::string message = "hd61700-as: error: '" + std::string(mnemonic) +
+    std::string message = "hd61700-as: error: '" + shown_text(mnemonic) +
                           "' is no mnemonic of the " + std::string(dialect_name(dialect)) +
                           " dialect\n";
     const std::vector<std::string> closest = forms.closest_mnemonics(mnemonic, dialect);

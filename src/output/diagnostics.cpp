@@ -2,12 +2,13 @@
 
 #include "common/errors.h"
 #include "common/format.h"
+#include "common/shown_text.h"
 
 namespace hdas {
 namespace {
 
 std::string place_text(DiagnosticPlace place) {
-  std::string text(place.file);
+  std::string text = shown_text(place.file, WholeText);
   append_format(text, ":%d", place.line);
   return text;
 }
@@ -79,7 +80,7 @@ void Diagnostics::note_at(DiagnosticPlace where, std::string_view text) {
 void Diagnostics::failure(std::string_view name, std::string_view reason) {
   if (!enabled()) return;
   text_ = "hd61700-as: ";
-  text_ += name;
+  text_ += shown_text(name, WholeText);
   text_ += ": ";
   text_ += reason;
   text_ += '\n';

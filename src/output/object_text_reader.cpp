@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "common/shown_text.h"
+
 namespace hdas {
 namespace {
 
@@ -157,7 +159,7 @@ bool Reader::addresses(std::string_view fields, std::string_view prefix, unsigne
     field.remove_prefix(prefix.size());
     const auto value = number(field, base);
     if (!value) {
-      return fail(std::string("header: the ") + Names[k] + " \"" + std::string(field) +
+      return fail(std::string("header: the ") + Names[k] + " \"" + shown_text(field) +
                   "\" is not a " + (base == 16 ? "hexadecimal" : "decimal") +
                   " number of 16 bits as the assembler writes it");
     }
@@ -283,8 +285,7 @@ bool Reader::pbf() {
     unsigned sum = 0;
     for (const std::uint8_t byte : bytes) sum += byte;
     if (written != std::to_string(sum)) {
-      return fail("checksum: \"" + std::string(written) +
-                  "\" does not match the bytes of the line");
+      return fail("checksum: \"" + shown_text(written) + "\" does not match the bytes of the line");
     }
     if (!take(bytes)) return false;
   }

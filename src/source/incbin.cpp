@@ -45,19 +45,21 @@ bool is_bitmap_name(std::string_view name) {
   return extension == ".BMP";
 }
 
-// The bitmap header: 62 bytes read in one piece. Of every 32-bit field only the low 16
-// bits count, so every size, offset and dimension is below 65536.
+// The bitmap header: 62 bytes read in one piece. Sizes, offsets and the dimensions of
+// the information header are 32-bit fields; a picture wider or higher than 65535 pixels
+// is refused, and so is a negative height (rows stored top-down).
 constexpr std::size_t BitmapHeaderBytes = 62;
-constexpr std::uint16_t InfoHeaderSize = 40;  // Windows information header
-constexpr std::uint16_t CoreHeaderSize = 12;  // OS/2 core header
-constexpr std::uint16_t FileHeaderBytes = 14;
+constexpr std::uint32_t InfoHeaderSize = 40;  // Windows information header
+constexpr std::uint32_t CoreHeaderSize = 12;  // OS/2 core header
+constexpr std::uint32_t FileHeaderBytes = 14;
+constexpr std::uint32_t MaxDimension = 0xFFFF;
 
 struct BitmapHeader {
-  std::uint16_t file_size = 0;
-  std::uint16_t data_offset = 0;
-  std::uint16_t header_size = 0;
-  std::uint16_t width = 0;
-  std::uint16_t height = 0;
+  std::uint32_t file_size = 0;
+  std::uint32_t data_offset = 0;
+  std::uint32_t header_size = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
   unsigned brightness0 = 0;
   unsigned brightness1 = 0;
 };
@@ -68,6 +70,10 @@ std::uint16_t word_at(const HeaderBytes& h, std::size_t offset) {
   return static_cast<std::uint16_t>(h[offset] | h[offset + 1] << 8);
 }
 
+std::uint32_t dword_at(const HeaderBytes& h, std::size_t offset) {
+  return word_at(h, offset) | std::uint32_t{word_at(h, offset + 2)} << 16;
+}
+
 unsigned brightness_at(const HeaderBytes& h, std::size_t offset) {
   return unsigned{h[offset]} + h[offset + 1] + h[offset + 2];  // blue + green + red
 }
@@ -76,9 +82,9 @@ unsigned brightness_at(const HeaderBytes& h, std::size_t offset) {
 Error parse_bitmap_header(const HeaderBytes& h, BitmapHeader& out) {
   if (h[0] != 'B' || h[1] != 'M') return IllegalBitmapFileFormat;
   BitmapHeader b;
-  b.file_size = word_at(h, 2);
-  b.data_offset = word_at(h, 10);
-  b.header_size = word_at(h, 14);
+  b.file_size = dword_at(h, 2);
+  b.data_offset = dword_at(h, 10);
+  b.header_size = dword_at(h, 14);
   if (b.header_size != InfoHeaderSize && b.header_size != CoreHeaderSize) {
     return IllegalBitmapFileFormat;
   }
@@ -90,12 +96,15 @@ Error parse_bitmap_header(const HeaderBytes& h, BitmapHeader& out) {
   const bool short_entries = b.data_offset - b.header_size == FileHeaderBytes + 6;
   std::size_t palette = 0;
   std::uint16_t bits_per_pixel = 0;
-  b.width = word_at(h, 18);
   if (b.header_size == InfoHeaderSize) {
-    b.height = word_at(h, 22);
+    // Signed fields: a negative width or height reads as more than 65535.
+    b.width = dword_at(h, 18);
+    b.height = dword_at(h, 22);
+    if (b.width > MaxDimension || b.height > MaxDimension) return IllegalBitmapFileFormat;
     bits_per_pixel = word_at(h, 28);
     palette = 54;
   } else {
+    b.width = word_at(h, 18);
     b.height = word_at(h, 20);
     bits_per_pixel = word_at(h, 24);
     palette = 26;
@@ -140,6 +149,7 @@ Error read_plain_file(std::FILE* file, const IncbinRequest& request, IncbinResul
   }
   if (!allocate(result.data, length)) {
     result.message = OutputBufferNotAllocated;
+    result.out_of_memory = true;
     return IllegalBinaryFileFormat;
   }
   // One read of the whole file; an empty file delivers nothing and fails the same way.
@@ -159,34 +169,39 @@ Error read_bitmap_file(std::FILE* file, const IncbinRequest& request, IncbinResu
   BitmapHeader b;
   if (const Error e = parse_bitmap_header(h, b); e != Ok) return e;
 
-  const std::size_t data_size = b.file_size - b.data_offset;
+  const std::uint64_t data_size = b.file_size - b.data_offset;
   const std::size_t row_length = (std::size_t{b.width} + 31) / 32 * 4;
+  const std::uint64_t pixels_size = std::uint64_t{row_length} * b.height;
   const std::uint64_t output_size = std::uint64_t{b.width} * ((b.height + 7u) / 8);
   // Every pixel row must lie inside the pixel data the header announces.
-  if (std::uint64_t{row_length} * b.height > data_size) return IllegalBitmapFileFormat;
+  if (pixels_size > data_size) return IllegalBitmapFileFormat;
   if (output_size > request.bytes_left) return AssembleAddressOverFlow;
   if (request.current_pass == 0) {
     result.size = static_cast<std::uint32_t>(output_size);
     return Ok;
   }
 
-  // The pixel data must be in the file before a block is taken for it.
+  // The pixel data must be in the file before a block is taken for it; only the rows of
+  // the picture are read.
   if (std::fseek(file, 0, SEEK_END) != 0) return IllegalBitmapFileFormat;
   const long end = std::ftell(file);
-  if (end < 0 || static_cast<std::uint64_t>(end) < std::uint64_t{b.data_offset} + data_size) {
+  if (end < 0 || static_cast<std::uint64_t>(end) < b.data_offset + data_size) {
     return IllegalBitmapFileFormat;
   }
   std::vector<std::uint8_t> pixels;
-  if (!allocate(pixels, data_size)) {
+  if (!allocate(pixels, pixels_size)) {
     result.message = ReadBufferNotAllocated;
+    result.out_of_memory = true;
     return IllegalBitmapFileFormat;
   }
-  if (std::fseek(file, b.data_offset, SEEK_SET) != 0 ||
-      std::fread(pixels.data(), 1, data_size, file) != data_size) {
+  // The offset lies inside the file, so it fits the seek's offset type.
+  if (std::fseek(file, static_cast<long>(b.data_offset), SEEK_SET) != 0 ||
+      std::fread(pixels.data(), 1, pixels.size(), file) != pixels.size()) {
     return IllegalBitmapFileFormat;
   }
   if (!allocate(result.data, output_size)) {
     result.message = OutputBufferNotAllocated;
+    result.out_of_memory = true;
     return IllegalBitmapFileFormat;
   }
   convert_bitmap(b, row_length, pixels, result.data);
@@ -205,6 +220,8 @@ Error include_data_file(const std::string& name, const IncbinRequest& request,
   std::unique_ptr<std::FILE, FileCloser> file(
       std::filesystem::is_regular_file(name, ignored) ? std::fopen(name.c_str(), "rb") : nullptr);
   if (!file) {
+    // No memory for the stream is no fault of the name.
+    if (errno == ENOMEM) throw std::bad_alloc();
     result.error_number = errno;
     result.message = InvalidBinaryFileName;
     return IllegalBinaryFileFormat;
@@ -241,6 +258,7 @@ Error incbin_directive(StatementContext& context, Statement& statement) {
                                                          : unusable_file_reason(found.path)};
   }
   statement.console_message = result.message;
+  statement.out_of_memory = result.out_of_memory;
   statement.byte_count = result.size;
   statement.incbin_data = std::move(result.data);
   // The readers have made sure that the data fits below the end of memory.

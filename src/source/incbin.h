@@ -31,12 +31,14 @@ struct IncbinResult {
   std::uint32_t size = 0;
   std::vector<std::uint8_t> data;
   std::string_view message;
-  bool opened = false;   // the file could be opened
-  int error_number = 0;  // when it could not: the errno value of the failing open, if any
+  bool out_of_memory = false;  // the failure is a buffer that could not be allocated
+  bool opened = false;         // the file could be opened
+  int error_number = 0;        // when it could not: the errno value of the failing open, if any
 };
 
 // Reads the named file (a bitmap when the name ends in ".BMP", in any case). Ok,
-// AssembleAddressOverFlow, IllegalBinaryFileFormat or IllegalBitmapFileFormat.
+// AssembleAddressOverFlow, IllegalBinaryFileFormat or IllegalBitmapFileFormat. Throws
+// std::bad_alloc when there is no memory to open the file.
 Error include_data_file(const std::string& name, const IncbinRequest& request,
                         IncbinResult& result);
 

@@ -148,6 +148,7 @@ void Statement::clear(std::uint32_t location_counter) {
   operand_value.fill(0);
   incbin_data = {};
   console_message = {};
+  out_of_memory = false;
   if (!file_failure.name.empty()) file_failure = {};
   fields.clear();
 }

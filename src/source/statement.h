@@ -102,6 +102,8 @@ struct Statement {
   std::vector<std::uint8_t> incbin_data;
   // A fixed console text that the driver shows before the line's error (#INCBIN).
   std::string_view console_message;
+  // The line's error is memory that ran out (an #INCBIN buffer), not a fault of the source.
+  bool out_of_memory = false;
   FileFailure file_failure;
   Fields fields;               // copies of the line's fields
   LineBuffer line;             // the line just read, where label_in_line() finds the label's bytes

@@ -5,7 +5,12 @@
 // Files the run must not create are caught because the directory is compared whole.
 // A fixture may also hold "inputs": file names under examples/, one per line, copied in
 // as further inputs, so that the example programs are run as they are shipped.
-// The bitmap and binary inputs of the #INCBIN cases are written by make_bitmaps.py.
+// The bitmap and binary inputs of the #INCBIN cases are written by make_bitmaps.py; a
+// bitmap too large to keep is made before the run from a line of "bitmaps" in the
+// fixture: "NAME WIDTH HEIGHT [gap=N] [tail=N]", the diagonal picture of that size (see
+// bitmap_builder.h) with N zero bytes before or after its pixel rows.
+// A fixture that holds "replaced-whole" shows an old output kept after a failure: it is
+// skipped for a Windows program, which writes its outputs in place.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "../unit/bitmap_builder.h"
 #include "run_program.h"
 
 namespace fs = std::filesystem;
@@ -55,10 +61,33 @@ std::vector<std::string> case_names() {
   return names;
 }
 
+// The bitmaps a fixture's "bitmaps" file describes, by name.
+std::map<std::string, std::string> generated_bitmaps(const fs::path& spec) {
+  std::map<std::string, std::string> files;
+  for (const std::string& line : read_lines(spec)) {
+    std::istringstream words(line);
+    std::string name;
+    std::size_t width = 0;
+    std::size_t height = 0;
+    words >> name >> width >> height;
+    hdas::testing_support::BitmapLayout layout;
+    layout.rows = hdas::testing_support::diagonal_picture(width, height);
+    for (std::string extra; words >> extra;) {
+      const std::size_t bytes = std::stoul(extra.substr(extra.find('=') + 1));
+      (extra.starts_with("gap=") ? layout.gap : layout.tail) = bytes;
+    }
+    files[name] = hdas::testing_support::make_bitmap(layout);
+  }
+  return files;
+}
+
 class Fixture : public testing::TestWithParam<std::string> {};
 
 TEST_P(Fixture, MatchesExpectedOutputs) {
   const fs::path source = fs::path(HDAS_CASES) / GetParam();
+  if (e2e::windows_program && fs::exists(source / "replaced-whole")) {
+    GTEST_SKIP() << "a Windows program writes its outputs in place";
+  }
   const fs::path work =
       fs::temp_directory_path() / ("hd61700-e2e-" + std::to_string(getpid()) + "-" + GetParam());
   fs::remove_all(work);
@@ -66,7 +95,8 @@ TEST_P(Fixture, MatchesExpectedOutputs) {
 
   std::map<std::string, std::string> inputs;
   for (const auto& [name, content] : directory_files(source)) {
-    if (name != "args" && name != "inputs" && !name.starts_with("expected/")) {
+    if (name != "args" && name != "inputs" && name != "bitmaps" && name != "replaced-whole" &&
+        !name.starts_with("expected/")) {
       inputs[name] = content;
     }
   }
@@ -77,6 +107,7 @@ TEST_P(Fixture, MatchesExpectedOutputs) {
       inputs[name] = read_file(example);
     }
   }
+  if (fs::exists(source / "bitmaps")) inputs.merge(generated_bitmaps(source / "bitmaps"));
   std::map<std::string, std::string> expected_files;
   for (const auto& [name, content] : inputs) {
     const fs::path target = work / name;

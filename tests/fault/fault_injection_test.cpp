@@ -1,8 +1,9 @@
-// Whole runs of the program with one failing call each, through a preloaded shim
-// (fault_shim.cpp): the N-th allocation, the N-th write of an output file or the N-th
-// rename, for every N up to the number of such calls in a clean run. Every run must end
-// with a documented message and a non-zero status, never by a signal, and leave every
-// output either as it was before or as the clean run writes it, and no other file.
+// Whole runs of the programs with one failing call each, through a preloaded shim
+// (fault_shim.cpp): the N-th allocation, the N-th write of an output file, the N-th
+// rename or the N-th creation of a file, for every N up to the number of such calls in a
+// clean run. Every run must end with a documented message and a non-zero status, never by
+// a signal, and leave every output either as it was before or as the clean run writes it,
+// and no other file.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -32,25 +33,31 @@ struct Outcome {
   bool exited = false;  // false: ended by a signal
   int status = 0;
   std::string console;
+  std::string errors;
 };
 
-// Runs the program in `dir` with the shim preloaded and `settings` ("NAME=VALUE") added to
+// Runs `program` in `dir` with the shim preloaded and `settings` ("NAME=VALUE") added to
 // its environment.
-Outcome run_program(const fs::path& dir, const std::vector<std::string>& args,
+Outcome run_program(const std::string& program, const fs::path& dir,
+                    const std::vector<std::string>& args,
                     const std::vector<std::string>& settings) {
   const fs::path console = dir.parent_path() / (dir.filename().string() + ".console");
+  const fs::path errors = dir.parent_path() / (dir.filename().string() + ".errors");
   const pid_t pid = fork();
   if (pid == 0) {
     const int fd = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || chdir(dir.c_str()) != 0) _exit(125);
+    const int error_fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || error_fd < 0 || dup2(fd, STDOUT_FILENO) < 0 ||
+        dup2(error_fd, STDERR_FILENO) < 0 || chdir(dir.c_str()) != 0) {
+      _exit(125);
+    }
     std::vector<std::string> environment = {std::string("LD_PRELOAD=") + HDAS_FAULT_SHIM};
     environment.insert(environment.end(), settings.begin(), settings.end());
     for (std::string& setting : environment) putenv(setting.data());
-    std::vector<std::string> copies = args;
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string program = HDAS_PROGRAM;
-    argv.push_back(program.data());
-    for (std::string& a : copies) argv.push_back(a.data());
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(126);
@@ -61,15 +68,32 @@ Outcome run_program(const fs::path& dir, const std::vector<std::string>& args,
   outcome.exited = WIFEXITED(status);
   outcome.status = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);
   outcome.console = read_file(console);
+  outcome.errors = read_file(errors);
   fs::remove(console);
+  fs::remove(errors);
   return outcome;
 }
 
 using Files = std::map<std::string, std::string>;
 
+// The kinds of call the shim makes fail, in the order of its counts.
+const std::vector<std::string> Failures = {"HDAS_FAIL_ALLOCATION", "HDAS_FAIL_WRITE",
+                                           "HDAS_FAIL_RENAME", "HDAS_FAIL_CREATE"};
+
 const std::vector<std::string> Arguments = {"prog.asm", "/r", "/b", "/h", "/y", "/d", "DEBUG=1"};
-const std::vector<std::string> Outputs = {"prog.lst", "prog.bas", "prog.roc", "prog.bin",
+// In the order they are put in place.
+const std::vector<std::string> Outputs = {"prog.lst", "prog.roc", "prog.bas", "prog.bin",
                                           "prog.hex", "prog.sym", "prog.d"};
+
+// The last line of a console text.
+std::string last_line(const std::string& text) {
+  const std::size_t start = text.size() < 2 ? std::string::npos : text.rfind('\n', text.size() - 2);
+  return text.substr(start == std::string::npos ? 0 : start + 1);
+}
+
+std::string old_content(const std::string& name) {
+  return "old " + name + "\r\n";
+}
 
 Files inputs() {
   hdas::testing_support::BitmapLayout picture;
@@ -107,10 +131,10 @@ class FaultInjection : public testing::Test {
   }
 
   // The inputs and an old file of every output's name.
-  void prepare() const {
+  void prepare(const Files& inputs, const std::vector<std::string>& outputs) const {
     fs::remove_all(dir_);
-    for (const auto& [name, content] : inputs()) write(name, content);
-    for (const std::string& name : Outputs) write(name, "old " + name + "\r\n");
+    for (const auto& [name, content] : inputs) write(name, content);
+    for (const std::string& name : outputs) write(name, old_content(name));
   }
   void write(const std::string& name, const std::string& content) const {
     fs::create_directories((dir_ / name).parent_path());
@@ -126,79 +150,142 @@ class FaultInjection : public testing::Test {
     return found;
   }
 
-  // One run with `setting`; what it leaves is checked against the clean run.
-  void run_failing(const std::string& setting, const Files& clean) const {
+  // A clean run of `program` on the prepared files; its files, and how many calls of each
+  // kind it made.
+  Files clean_run(const std::string& program, const std::vector<std::string>& args,
+                  std::vector<int>& counts) const {
+    const fs::path counts_file = dir_.string() + ".counts";
+    const Outcome outcome =
+        run_program(program, dir_, args, {"HDAS_FAULT_COUNTS=" + counts_file.string()});
+    EXPECT_TRUE(outcome.exited && outcome.status == 0) << outcome.console << outcome.errors;
+    std::istringstream numbers(read_file(counts_file));
+    fs::remove(counts_file);
+    counts.assign(Failures.size(), 0);
+    for (int& count : counts) numbers >> count;
+    return files();
+  }
+
+  // Nothing but the inputs and the outputs; each output as it was or as the clean run
+  // writes it, and none new after one that was kept.
+  void check_outputs(const Files& inputs, const std::vector<std::string>& outputs,
+                     const Files& clean) const {
+    const Files left = files();
+    for (const auto& [name, content] : left) {
+      if (inputs.count(name) != 0) {
+        EXPECT_EQ(content, inputs.at(name)) << "input " << name << " changed";
+      } else {
+        EXPECT_TRUE(clean.count(name)) << "unexpected file " << name << ":\n" << content;
+      }
+    }
+    bool kept_one = false;
+    for (const std::string& name : outputs) {
+      ASSERT_TRUE(left.count(name)) << name << " has gone";
+      const std::string& content = left.at(name);
+      if (content == old_content(name)) {
+        kept_one = true;
+      } else if (content != clean.at(name)) {
+        ADD_FAILURE() << name << " is neither the old file nor the new one:\n" << content;
+      } else {
+        EXPECT_FALSE(kept_one) << name << " is new, but an output before it kept its old file";
+      }
+    }
+  }
+
+  // One run of the assembler with `setting`; what it leaves is checked against the clean
+  // run. Returns the last line of the console.
+  std::string run_assembler_failing(const std::string& setting, const Files& clean) const {
     SCOPED_TRACE(setting);
-    prepare();
-    const Outcome outcome = run_program(dir_, Arguments, {setting});
-    ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.status << "\n" << outcome.console;
+    prepare(inputs(), Outputs);
+    const Outcome outcome = run_program(HDAS_PROGRAM, dir_, Arguments, {setting});
+    EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.status << "\n" << outcome.console;
     EXPECT_NE(outcome.status, 0) << outcome.console;
 
     // The last line is a documented message: one of the console messages (status 1), or
     // the error line of an error that stops the run (status: its number).
-    const std::string console = outcome.console;
-    const std::size_t start = console.rfind('\n', console.size() - 2);
-    const std::string last = console.substr(start == std::string::npos ? 0 : start + 1);
+    const std::string& console = outcome.console;
+    const std::string last = last_line(console);
     static const std::set<std::string> messages = {
         "Out of Memory.\n", "File Create Error.\n", "File Write Error.\n",
         "Roc File Create Error.\n", "Output Buffer Not Allocated.\n"};
     std::smatch error;
-    const std::regex error_line("LINE:[0-9]+ ERROR CODE:([0-9]{3}) [^\n]+\n");
-    const bool stopped_by_error = std::regex_match(last, error, error_line);
-    if (stopped_by_error) {
+    static const std::regex error_line("LINE:[0-9]+ ERROR CODE:([0-9]{3}) [^\n]+\n");
+    if (std::regex_match(last, error, error_line)) {
       EXPECT_EQ(std::stoi(error[1].str()), outcome.status) << console;
     } else {
       EXPECT_TRUE(messages.count(last)) << console;
       EXPECT_EQ(outcome.status, 1) << console;
     }
-
-    // Nothing but the inputs and the outputs, each old or as the clean run writes it. A run
-    // stopped by an error or by the image buffer leaves its listing and relocation table
-    // as a failing run does: the listing ends with the error line, or is empty before the
-    // second pass.
-    const Files left = files();
-    for (const auto& [name, content] : left) {
-      if (inputs().count(name) != 0) continue;
-      ASSERT_TRUE(clean.count(name)) << "unexpected file " << name;
-      if (content == clean.at(name) || content == "old " + name + "\r\n") continue;
-      if (name == "prog.lst" && stopped_by_error) {
-        const std::string end = last.substr(0, last.size() - 1) + "\r\n";
-        EXPECT_TRUE(content.ends_with(end)) << content;
-      } else if (name == "prog.lst" && last == "Output Buffer Not Allocated.\n") {
-        EXPECT_EQ(content, "");
-      } else if (name == "prog.roc" && stopped_by_error) {
-        EXPECT_TRUE(content.starts_with("DW &H0000\r\nDW &HFFFF\r\n")) << content;
-      } else {
-        ADD_FAILURE() << name << " is neither the old file nor the new one:\n" << content;
-      }
-    }
-    EXPECT_EQ(left.size(), clean.size()) << "an output has gone";
+    check_outputs(inputs(), Outputs, clean);
+    return last;
   }
 
   fs::path dir_;
 };
 
-TEST_F(FaultInjection, EveryAllocationWriteAndRenameFailingInTurn) {
-  prepare();
-  const fs::path counts = dir_.string() + ".counts";
-  const Outcome outcome = run_program(dir_, Arguments, {"HDAS_FAULT_COUNTS=" + counts.string()});
-  ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.console;
-  const Files clean = files();
-  for (const std::string& name : Outputs) ASSERT_NE(clean.at(name), "old " + name + "\r\n");
-  std::istringstream numbers(read_file(counts));
-  fs::remove(counts);
-  int allocations = 0, writes = 0, renames = 0;
-  numbers >> allocations >> writes >> renames;
-  // Every output is written (and renamed) at least once.
-  ASSERT_GT(allocations, 0);
-  ASSERT_GE(writes, static_cast<int>(Outputs.size()));
-  ASSERT_EQ(renames, static_cast<int>(Outputs.size()));
+TEST_F(FaultInjection, AssemblerWithEveryAllocationWriteRenameAndCreateFailingInTurn) {
+  prepare(inputs(), Outputs);
+  std::vector<int> counts;
+  const Files clean = clean_run(HDAS_PROGRAM, Arguments, counts);
+  for (const std::string& name : Outputs) ASSERT_NE(clean.at(name), old_content(name));
+  // Every output is written, renamed and created at least once.
+  ASSERT_GT(counts[0], 0);
+  ASSERT_GE(counts[1], static_cast<int>(Outputs.size()));
+  ASSERT_EQ(counts[2], static_cast<int>(Outputs.size()));
+  ASSERT_EQ(counts[3], static_cast<int>(Outputs.size()));
 
-  for (int n = 1; n <= allocations; ++n) {
-    run_failing("HDAS_FAIL_ALLOCATION=" + std::to_string(n), clean);
+  std::set<std::string> endings;
+  for (std::size_t kind = 0; kind < Failures.size(); ++kind) {
+    for (int n = 1; n <= counts[kind]; ++n) {
+      endings.insert(run_assembler_failing(Failures[kind] + "=" + std::to_string(n), clean));
+    }
   }
-  for (int n = 1; n <= writes; ++n) run_failing("HDAS_FAIL_WRITE=" + std::to_string(n), clean);
-  for (int n = 1; n <= renames; ++n) run_failing("HDAS_FAIL_RENAME=" + std::to_string(n), clean);
+  // Among them the failures that come before the outputs are begun or complete: the
+  // image, the relocation table, an output that cannot be written.
+  for (const std::string message :
+       {"Output Buffer Not Allocated.\n", "Roc File Create Error.\n", "File Create Error.\n",
+        "File Write Error.\n", "Out of Memory.\n"}) {
+    EXPECT_TRUE(endings.count(message)) << "no run ended with " << message;
+  }
+}
+
+// The disassembler on the assembler's object text and symbol file, writing its source
+// with -o: every failure ends with its message and status 1, the old source kept. Of its
+// tens of thousands of allocations, most build the instruction tables the same way each
+// time: the first and the last few hundred fail, and every 500th between them.
+TEST_F(FaultInjection, DisassemblerWithEveryAllocationWriteRenameAndCreateFailingInTurn) {
+  prepare(inputs(), {});
+  std::vector<int> counts;
+  const Files assembled = clean_run(HDAS_PROGRAM, {"prog.asm", "/y", "DEBUG=1"}, counts);
+  const Files dis_inputs = {{"prog.bas", assembled.at("prog.bas")},
+                            {"prog.sym", assembled.at("prog.sym")}};
+  const std::vector<std::string> outputs = {"back.asm"};
+  const std::vector<std::string> args = {"prog.bas", "--symbols", "prog.sym", "-o", "back.asm"};
+  prepare(dis_inputs, outputs);
+  const Files clean = clean_run(HDAS_DISASSEMBLER, args, counts);
+  ASSERT_NE(clean.at("back.asm"), old_content("back.asm"));
+  ASSERT_GT(counts[0], 0);
+  ASSERT_GT(counts[1], 0);
+  ASSERT_EQ(counts[2], 1);
+  ASSERT_EQ(counts[3], 1);
+
+  for (std::size_t kind = 0; kind < Failures.size(); ++kind) {
+    for (int n = 1; n <= counts[kind]; n += n < 300 || n > counts[kind] - 300 ? 1 : 500) {
+      const std::string setting = Failures[kind] + "=" + std::to_string(n);
+      SCOPED_TRACE(setting);
+      prepare(dis_inputs, outputs);
+      const Outcome outcome = run_program(HDAS_DISASSEMBLER, dir_, args, {setting});
+      ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.status << "\n" << outcome.errors;
+      EXPECT_EQ(outcome.status, 1) << outcome.errors;
+      EXPECT_EQ(outcome.console, "");
+      if (kind == 0) {
+        EXPECT_EQ(last_line(outcome.errors), "hd61700-dis: out of memory\n") << outcome.errors;
+      } else {
+        EXPECT_TRUE(last_line(outcome.errors).starts_with("hd61700-dis: back.asm: "))
+            << outcome.errors;
+      }
+      check_outputs(dis_inputs, outputs, clean);
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 //   HDAS_FAIL_WRITE=N       the N-th fwrite to a file other than standard output or error
 //                           writes nothing and fails with ENOSPC
 //   HDAS_FAIL_RENAME=N      the N-th rename fails with EIO
-//   HDAS_FAULT_COUNTS=PATH  when main returns, "allocations writes renames" is written there
+//   HDAS_FAIL_CREATE=N      the N-th opening of a file for writing (open with O_CREAT, fopen
+//                           for writing) fails with ENOSPC
+//   HDAS_FAULT_COUNTS=PATH  when main returns, "allocations writes renames creates" is
+//                           written there
 // Only for glibc, and never under the sanitizers, which bring their own allocator.
 
 #include <dlfcn.h>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,11 +38,17 @@ struct Counter {
 };
 
 bool armed = false;
-Counter allocations, writes, renames;
+Counter allocations, writes, renames, creates;
 using FwriteFunction = std::size_t (*)(const void*, std::size_t, std::size_t, std::FILE*);
 using RenameFunction = int (*)(const char*, const char*);
 FwriteFunction real_fwrite = nullptr;
 RenameFunction real_rename = nullptr;
+using OpenFunction = int (*)(const char*, int, ...);
+using FopenFunction = std::FILE* (*)(const char*, const char*);
+OpenFunction real_open = nullptr;
+OpenFunction real_open64 = nullptr;
+FopenFunction real_fopen = nullptr;
+FopenFunction real_fopen64 = nullptr;
 using MainFunction = int (*)(int, char**, char**);
 MainFunction real_main = nullptr;
 
@@ -56,9 +66,14 @@ unsigned long number_from(const char* variable) {
 __attribute__((constructor)) void prepare() {
   real_fwrite = reinterpret_cast<FwriteFunction>(dlsym(RTLD_NEXT, "fwrite"));
   real_rename = reinterpret_cast<RenameFunction>(dlsym(RTLD_NEXT, "rename"));
+  real_open = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open"));
+  real_open64 = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open64"));
+  real_fopen = reinterpret_cast<FopenFunction>(dlsym(RTLD_NEXT, "fopen"));
+  real_fopen64 = reinterpret_cast<FopenFunction>(dlsym(RTLD_NEXT, "fopen64"));
   allocations.fail_at = number_from("HDAS_FAIL_ALLOCATION");
   writes.fail_at = number_from("HDAS_FAIL_WRITE");
   renames.fail_at = number_from("HDAS_FAIL_RENAME");
+  creates.fail_at = number_from("HDAS_FAIL_CREATE");
 }
 
 int counting_main(int argc, char** argv, char** environment) {
@@ -68,11 +83,31 @@ int counting_main(int argc, char** argv, char** environment) {
   if (const char* path = std::getenv("HDAS_FAULT_COUNTS")) {
     const int file = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (file >= 0) {
-      dprintf(file, "%lu %lu %lu\n", allocations.calls, writes.calls, renames.calls);
+      dprintf(file, "%lu %lu %lu %lu\n", allocations.calls, writes.calls, renames.calls,
+              creates.calls);
       ::close(file);
     }
   }
   return status;
+}
+
+// open() with O_CREAT: the mode argument is there.
+int opened(OpenFunction real, const char* path, int flags, std::va_list mode_argument) {
+  if ((flags & O_CREAT) == 0) return real(path, flags);
+  const auto mode = static_cast<mode_t>(va_arg(mode_argument, int));
+  if (creates.fails()) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return real(path, flags, mode);
+}
+
+std::FILE* fopened(FopenFunction real, const char* path, const char* mode) {
+  if ((std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr) && creates.fails()) {
+    errno = ENOSPC;
+    return nullptr;
+  }
+  return real(path, mode);
 }
 
 }  // namespace
@@ -137,6 +172,30 @@ std::size_t fwrite(const void* data, std::size_t size, std::size_t count, std::F
     return 0;
   }
   return real_fwrite(data, size, count, stream);
+}
+
+int open(const char* path, int flags, ...) {
+  std::va_list mode;
+  va_start(mode, flags);
+  const int descriptor = opened(real_open, path, flags, mode);
+  va_end(mode);
+  return descriptor;
+}
+
+int open64(const char* path, int flags, ...) {
+  std::va_list mode;
+  va_start(mode, flags);
+  const int descriptor = opened(real_open64, path, flags, mode);
+  va_end(mode);
+  return descriptor;
+}
+
+std::FILE* fopen(const char* path, const char* mode) {
+  return fopened(real_fopen, path, mode);
+}
+
+std::FILE* fopen64(const char* path, const char* mode) {
+  return fopened(real_fopen64, path, mode);
 }
 
 int rename(const char* from, const char* to) {

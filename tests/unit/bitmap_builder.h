@@ -21,6 +21,10 @@ struct BitmapLayout {
   bool override_size = false;
   std::int32_t width = 0;
   std::int32_t height = 0;
+  // Zero bytes between the palette and the pixel rows (counted in the pixel data offset),
+  // and after the rows (counted in the file size).
+  std::size_t gap = 0;
+  std::size_t tail = 0;
 };
 
 inline void put16(std::string& out, std::size_t at, std::uint32_t value) {
@@ -38,9 +42,9 @@ inline std::string make_bitmap(const BitmapLayout& layout) {
   const std::size_t height = layout.rows.size();
   const std::size_t row_length = (width + 31) / 32 * 4;
   const std::size_t entry = layout.short_entries ? 3 : 4;
-  const std::size_t offset = 14 + layout.header_size + 2 * entry;
+  const std::size_t offset = 14 + layout.header_size + 2 * entry + layout.gap;
 
-  std::string out(offset + row_length * height, '\0');
+  std::string out(offset + row_length * height + layout.tail, '\0');
   out[0] = 'B';
   out[1] = 'M';
   put32(out, 2, static_cast<std::uint32_t>(out.size()));

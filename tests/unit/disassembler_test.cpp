@@ -253,6 +253,42 @@ TEST(SymbolFile, ReadsTheAssemblersLayout) {
   EXPECT_EQ(unusable_label_reason("LOOP"), "");
 }
 
+// What a message repeats of the input: control bytes escaped, at most 60 bytes of it.
+TEST(Messages, ShowTheInputQuoted) {
+  const std::string long_name(5'000'000, 'N');
+  const struct {
+    std::string symbols;
+    std::string message;
+  } symbol_files[] = {
+      {"\x1B[31mRED: EQU &H7000\n", "'\\x1B[31mRED' is no symbol name"},
+      {std::string("A\0B: EQU 1\n", 11), "'A\\x00B' is no symbol name"},
+      {long_name + ": EQU 1\n", "'" + std::string(60, 'N') + "...' is no symbol name"},
+      {"A: EQU &H12\x07" + long_name + "\n",
+       "the value '&H12\\x07" + std::string(55, 'N') + "...' is no number of 16 bits (&Hxxxx)"},
+  };
+  for (const auto& c : symbol_files) {
+    std::vector<SymbolName> names;
+    SymbolFileFailure failure;
+    EXPECT_FALSE(read_symbol_names(c.symbols, names, failure));
+    EXPECT_EQ(failure.message, c.message);
+  }
+  const struct {
+    std::vector<std::string_view> args;
+    std::string message;
+  } command_lines[] = {
+      {{"a", "--org", "\x1B[2J"},
+       "--org \\x1B[2J: not an address from 0 to 65535 (decimal, 0x.. or &H..)"},
+      {{"a", "-\x1B"}, "unknown option -\\x1B"},
+      {{"a", long_name}, "more than one input file (a, " + long_name + ")"},
+  };
+  for (const auto& c : command_lines) {
+    DisCommandLine out;
+    std::string message;
+    EXPECT_FALSE(parse_dis_command_line(c.args, out, message));
+    EXPECT_EQ(message, c.message);
+  }
+}
+
 TEST(OpeningComment, TheCommandLineThatGivesTheProgramBack) {
   Program p;
   p.kind = InputKind::Pbf;

@@ -169,8 +169,8 @@ TEST(ReadBitmapFile, RejectedFiles) {
        IllegalBitmapFileFormat},
       {"header size 108", [](std::string& f) { put32(f, 14, 108); }, IllegalBitmapFileFormat,
        IllegalBitmapFileFormat},
-      {"header size 40 + 65536 (low 16 bits count)", [](std::string& f) { put32(f, 14, 0x10028); },
-       Ok, Ok},
+      {"header size 40 + 65536", [](std::string& f) { put32(f, 14, 0x10028); },
+       IllegalBitmapFileFormat, IllegalBitmapFileFormat},
       {"header above the pixel offset", [](std::string& f) { put32(f, 10, 39); },
        IllegalBitmapFileFormat, IllegalBitmapFileFormat},
       {"pixel offset at the file size",
@@ -207,7 +207,13 @@ TEST(ReadBitmapFile, RejectedFiles) {
          put32(f, 18, 0x7FFF0000);
          put32(f, 22, 0x7FFF0000);
        },
-       Ok, Ok},
+       IllegalBitmapFileFormat, IllegalBitmapFileFormat},
+      {"width 65536", [](std::string& f) { put32(f, 18, 0x10000); }, IllegalBitmapFileFormat,
+       IllegalBitmapFileFormat},
+      {"width 65536 + 16", [](std::string& f) { put32(f, 18, 0x10010); }, IllegalBitmapFileFormat,
+       IllegalBitmapFileFormat},
+      {"height 65536 + 8", [](std::string& f) { put32(f, 22, 0x10008); }, IllegalBitmapFileFormat,
+       IllegalBitmapFileFormat},
       {"width and height 65535",
        [](std::string& f) {
          put32(f, 18, 0xFFFF);
@@ -236,6 +242,39 @@ TEST(ReadBitmapFile, RejectedFiles) {
       EXPECT_EQ(pass2.result.size, 0u) << c.name;
     }
     EXPECT_TRUE(pass2.result.message.empty()) << c.name;
+  }
+}
+
+// Sizes and offsets past 64 KiB are used whole, and so is every dimension up to 65535.
+TEST(ReadBitmapFile, LargeFields) {
+  struct Case {
+    const char* name;
+    std::size_t width, height, gap, tail;
+  } cases[] = {
+      {"pixel data past 64 KiB", 1, 16384, 0, 0},
+      {"pixel data offset past 64 KiB", 16, 8, 0x10000, 0},
+      // Of the file size only its low 16 bits would leave too few pixel bytes.
+      {"file size past 64 KiB", 16, 8, 0, 0x10000 - 10},
+      {"width 65535", 65535, 8, 0, 0},
+      {"height 65535", 1, 65535, 0, 0},
+  };
+  for (const Case& c : cases) {
+    BitmapLayout layout;
+    layout.rows = diagonal_picture(c.width, c.height);
+    layout.gap = c.gap;
+    layout.tail = c.tail;
+    const std::string file = make_bitmap(layout);
+    ASSERT_GT(file.size(), 0x10000u) << c.name;
+    const Bytes wanted = diagonal_bytes(c.width, c.height);
+    const Read pass1 = read_bitmap(file, 0);
+    EXPECT_EQ(pass1.error, Ok) << c.name;
+    EXPECT_EQ(pass1.result.size, wanted.size()) << c.name;
+    const Read pass2 = read_bitmap(file, 1);
+    EXPECT_EQ(pass2.error, Ok) << c.name;
+    EXPECT_TRUE(pass2.result.data == wanted) << c.name;
+    // One byte more than fits below the end of memory.
+    const auto past = static_cast<std::uint32_t>(0x10000 - wanted.size() + 1);
+    EXPECT_EQ(read_bitmap(file, 0, past).error, AssembleAddressOverFlow) << c.name;
   }
 }
 

@@ -1,0 +1,3 @@
+        ORG     &H7000
+PIC:    #INCBIN (wide.bmp)
+AFTER:  NOP

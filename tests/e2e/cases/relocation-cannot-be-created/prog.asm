@@ -1,0 +1,2 @@
+        ORG     &H7000
+MAIN:   JP      MAIN
