@@ -8,7 +8,8 @@
 namespace hdas {
 
 struct SymbolFileText {
-  std::string text;                        // "NAME: EQU &Hxxxx" lines, "\n" line ends
+  std::string
+      text;  // "NAME: EQU &Hxxxx" lines, "\n" line ends; "NAME: EQU &Hxxxx ; label" for a label
   std::vector<std::string> skipped_names;  // names the source language cannot read back
 };
 

@@ -117,8 +117,8 @@ TEST(Outputs, SymbolFileIncludedByAnotherProgram) {
              " ORG &H7100\nlast: DB 3\n");
   ASSERT_EQ(work.assemble({"lib/rom.asm", "/y", "DEBUG=0x10", "ALIAS=BUF_@"}), 0) << work.console;
   EXPECT_EQ(work.read("lib/rom.sym"),
-            "DEBUG: EQU &H0010\r\nPUTC: EQU &H7000\r\nGETC: EQU &H7001\r\n"
-            "ALIAS: EQU &H7100\r\nBUF_@: EQU &H7100\r\nlast: EQU &H7100\r\n");
+            "DEBUG: EQU &H0010\r\nPUTC: EQU &H7000 ; label\r\nGETC: EQU &H7001 ; label\r\n"
+            "ALIAS: EQU &H7100\r\nBUF_@: EQU &H7100\r\nlast: EQU &H7100 ; label\r\n");
 
   work.write("app.asm",
              "#INCLUDE (lib/rom.sym)\n ORG &H8000\n DW PUTC,GETC,BUF_@,last,DEBUG,ALIAS\n");
