@@ -170,6 +170,20 @@ TEST(Input, KindsAndAddresses) {
     EXPECT_FALSE(load_program(r.content, r.options, p, f)) << r.content;
     EXPECT_NE(f.message.find(r.message_part), std::string::npos) << f.message;
   }
+  // Plain text is no image unless --raw says so; a byte outside printable ASCII, a line
+  // of more than 255 characters or no line end at all leaves it an image.
+  for (const std::string_view text :
+       {"; a source\n ORG 0\n", "10 CLS\r\n20 END\r\n\x1A", "A\tB\n"}) {
+    EXPECT_FALSE(load_program(text, {}, p, f)) << text;
+    EXPECT_TRUE(f.not_a_program) << text;
+    EXPECT_NE(f.message.find("looks like text"), std::string::npos) << f.message;
+    EXPECT_TRUE(load_program(text, {true, false, {}}, p, f)) << text;
+  }
+  for (const std::string& image :
+       {std::string("AB\nC\0", 5), std::string("HELLO"), std::string(256, 'A') + "\n",
+        std::string("A\x1A\n"), std::string("\xA1\n")}) {
+    EXPECT_TRUE(load_program(image, {}, p, f)) << image << f.message;
+  }
 }
 
 TEST(CommandLine, OptionsAndTheirValues) {
