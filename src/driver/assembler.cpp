@@ -114,8 +114,8 @@ void Assembler::begin_pass(StatementContext& context, int pass) {
 }
 
 int Assembler::run() {
-  if (const Error e = enter_set_symbols(set_symbols_, symbols_, console_, errors_); e != Ok)
-    return e;
+  const Error entered = enter_set_symbols(set_symbols_, symbols_, console_, errors_);
+  if (entered != Ok) return entered;
   if (!listing_file_.create(names_.listing)) {
     print(FileCreateError);
     diagnose_failure(names_.listing, listing_file_.error_number());

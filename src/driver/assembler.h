@@ -41,6 +41,7 @@ class Assembler {
   // Derives the names, refuses a source that an output would overwrite, loads the
   // source; 0 or 1 (a message has been printed).
   int prepare_files();
+  // "hd61700-as: SOURCE: REASON" on standard error, with or without /g.
   void refuse_source(std::string reason);
   void reset_pass_state();
   void begin_pass(StatementContext& context, int pass);
