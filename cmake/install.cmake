@@ -4,7 +4,8 @@
 #
 # installs one program of the package in bin/ and its manual page, gzipped, in
 # share/man/man<section>/; each further program of the package adds one such call. The
-# documentation (README, LICENSE, the example programs) goes to share/doc/hd61700-as/.
+# documentation (README, LICENSE, the example programs) goes to share/doc/hd61700-as/,
+# the editor files to share/hd61700-as/editors/.
 #
 # Components: "program" holds everything a user installs; "license" the LICENSE file,
 # which the Debian package replaces by its copyright file; "debian" what only the
@@ -63,6 +64,19 @@ install(FILES examples/hello.asm examples/checksum.asm examples/copy.asm example
               examples/macros.asm examples/checksum.tests examples/Makefile
               examples/logo.inc examples/logo.bmp examples/make_logo_bmp.py
         DESTINATION "${HDAS_DOC_DIR}/examples")
+
+# The editor files, as they stand in editors/: the vim files and the VS Code extension
+# folder. Vim finds the vim files through the link that Debian's vim addons use, an
+# optional package that a vimrc turns on with "packadd! hd61700".
+set(HDAS_EDITORS_DIR "${CMAKE_INSTALL_DATAROOTDIR}/hd61700-as/editors")
+install(DIRECTORY editors/vim editors/vscode DESTINATION "${HDAS_EDITORS_DIR}")
+if(NOT WIN32)
+  file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/vim-pack")
+  file(CREATE_LINK "../../../../../hd61700-as/editors/vim" "${PROJECT_BINARY_DIR}/vim-pack/hd61700"
+       SYMBOLIC)
+  install(FILES "${PROJECT_BINARY_DIR}/vim-pack/hd61700"
+          DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/vim/vimfiles/pack/dist-bundle/opt")
+endif()
 
 # The Debian files. The copyright file is the LICENSE in the machine-readable format.
 if(NOT WIN32)

@@ -209,7 +209,8 @@ Disassembly disassemble(const Program& program, const DisassemblyOptions& option
                         const InstructionForms& forms) {
   InstructionTexts texts(forms, options.dialect);
   const std::vector<Unit> units = split_into_units(program, options.data, texts);
-  const Labels labels(program, units, {options.data_labels, options.symbols});
+  const std::vector<SymbolName> names = names_for_labels(options.symbols);
+  const Labels labels(program, units, {options.data_labels, names});
 
   Writer writer(program, options, labels, texts);
   SourceText& text = writer.text();

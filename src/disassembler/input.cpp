@@ -22,6 +22,26 @@ bool looks_binary(std::string_view content) {
   });
 }
 
+// Printable ASCII with line ends throughout, such as an assembler source or a BASIC
+// listing: no program image reads like this. A 1Ah may end it, as DOS texts end.
+bool looks_like_text(std::string_view content) {
+  if (content.ends_with('\x1A')) content.remove_suffix(1);
+  constexpr std::size_t LongestLine = 255;
+  std::size_t line = 0;
+  bool line_end = false;
+  for (const char c : content) {
+    if (c == '\n') {
+      line_end = true;
+      line = 0;
+    } else if (c == '\r' || c == '\t' || (c >= 0x20 && c <= 0x7E)) {
+      if (++line > LongestLine) return false;
+    } else {
+      return false;
+    }
+  }
+  return line_end;
+}
+
 InputKind kind_of(ProgramText text) {
   switch (text) {
     case ProgramText::Basic:
@@ -88,6 +108,13 @@ bool load_program(std::string_view content, const LoadOptions& options, Program&
   out.word_mode = options.word_mode;
   const ProgramText text = options.raw ? ProgramText::None : recognise_program_text(content);
   if (text == ProgramText::None) {
+    if (!options.raw && looks_like_text(content)) {
+      failure = {0,
+                 "looks like text, not a program image (assembler source? give --raw to read "
+                 "it as bytes anyway)",
+                 true};
+      return false;
+    }
     out.kind = InputKind::Raw;
     out.origin = options.org.value_or(0);
     out.bytes.assign(content.begin(), content.end());

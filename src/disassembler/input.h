@@ -24,6 +24,9 @@ struct LoadOptions {
 struct LoadFailure {
   std::size_t line = 0;  // counted from 1; 0 for the content as a whole
   std::string message;
+  // The file holds no program at all (a text that is no object text): told like a file
+  // that cannot be read, "hd61700-dis: FILE: MESSAGE".
+  bool not_a_program = false;
 };
 
 bool load_program(std::string_view content, const LoadOptions& options, Program& out,

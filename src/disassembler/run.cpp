@@ -78,7 +78,9 @@ int run_disassembler(std::span<const std::string_view> arguments, std::FILE* out
   Program program;
   LoadFailure failure;
   if (!load_program(content, o.load, program, failure)) {
-    say(errors, at_line(o.input, failure.line) + ": error: " + failure.message);
+    say(errors, failure.not_a_program
+                    ? Me + ": " + o.input + ": " + failure.message
+                    : at_line(o.input, failure.line) + ": error: " + failure.message);
     return 1;
   }
 

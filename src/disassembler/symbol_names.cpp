@@ -1,5 +1,7 @@
 #include "disassembler/symbol_names.h"
 
+#include <unordered_set>
+
 #include "common/shown_text.h"
 #include "hd61700/templates.h"
 #include "symbols/symbol_table.h"
@@ -60,7 +62,9 @@ bool read_symbol_names(std::string_view content, std::vector<SymbolName>& out,
       failure = {number, std::move(message)};
       return false;
     };
+    bool label = false;
     if (const std::size_t comment = line.find(';'); comment != std::string_view::npos) {
+      label = trim(line.substr(comment + 1)) == "label";
       line = line.substr(0, comment);
     }
     line = trim(line);
@@ -83,9 +87,21 @@ bool read_symbol_names(std::string_view content, std::vector<SymbolName>& out,
     if (!parse_value(rest, value)) {
       return fail("the value '" + shown_text(rest) + "' is no number of 16 bits (&Hxxxx)");
     }
-    out.push_back({std::string(name), value, number});
+    out.push_back({std::string(name), value, number, label});
   }
   return true;
+}
+
+std::vector<SymbolName> names_for_labels(const std::vector<SymbolName>& names) {
+  std::unordered_set<std::uint16_t> labelled;
+  for (const SymbolName& s : names) {
+    if (s.label && unusable_label_reason(s.name).empty()) labelled.insert(s.value);
+  }
+  std::vector<SymbolName> out;
+  for (const SymbolName& s : names) {
+    if (s.label || labelled.count(s.value) == 0) out.push_back(s);
+  }
+  return out;
 }
 
 std::string_view unusable_label_reason(std::string_view name) {

@@ -16,6 +16,7 @@
 #include "output/intel_hex.h"
 #include "output/object_text.h"
 #include "output/symbol_file.h"
+#include "source/include.h"
 #include "source/line_reader.h"
 #include "source/search_path.h"
 
@@ -38,6 +39,7 @@ Assembler::Assembler(const Options& options, std::span<const SetSymbol> set_symb
     : options_(options),
       set_symbols_(set_symbols),
       console_(console),
+      errors_(diagnostics),
       diagnostics_(options.diagnostics ? diagnostics : nullptr) {}
 
 void Assembler::print(std::string_view text) {
@@ -66,15 +68,14 @@ int Assembler::prepare_files() {
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(names_.source, ignored)) {
     print(InvalidSourceFileName);
-    if (diagnostics_.enabled()) {
-      diagnostics_.failure(names_.source, unusable_file_reason(names_.source));
-    }
+    refuse_source(unusable_file_reason(names_.source));
     return 1;
   }
   // Checked for every output before any file is created.
   for (const std::string* output : output_names(names_)) {
     if (names_same_file(*output, names_.source)) {
       print(InvalidSourceFileName);
+      refuse_source(OutputOfTheRun);
       return 1;
     }
     outputs_.push_back(*output);
@@ -82,7 +83,7 @@ int Assembler::prepare_files() {
   sources_.main_name = names_.source;
   if (int error_number = 0; !load_source(names_.source, sources_.main, &error_number)) {
     print(InvalidSourceFileName);
-    diagnose_failure(names_.source, error_number);
+    refuse_source(system_reason(error_number != 0 ? error_number : EIO));
     return 1;
   }
   // The main source stays loaded, unchanged, until the clean-up clears the symbols.
@@ -92,6 +93,13 @@ int Assembler::prepare_files() {
   print(input);
   if (target_name_too_long(names_.target_name)) print(NameOver8Characters);
   return 0;
+}
+
+// With or without /g, one line names the source and the reason. A name that begins with
+// "-" was perhaps meant as an option: the line points to the help.
+void Assembler::refuse_source(std::string reason) {
+  if (names_.source.starts_with('-')) reason += HelpHint;
+  Diagnostics(errors_).failure(names_.source, reason);
 }
 
 void Assembler::reset_pass_state() {
@@ -107,7 +115,8 @@ void Assembler::begin_pass(StatementContext& context, int pass) {
 }
 
 int Assembler::run() {
-  if (const Error e = enter_set_symbols(set_symbols_, symbols_, console_); e != Ok) return e;
+  const Error entered = enter_set_symbols(set_symbols_, symbols_, console_, errors_);
+  if (entered != Ok) return entered;
   if (!listing_file_.create(names_.listing)) {
     print(FileCreateError);
     diagnose_failure(names_.listing, listing_file_.error_number());

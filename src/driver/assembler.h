@@ -41,6 +41,8 @@ class Assembler {
   // Derives the names, refuses a source that an output would overwrite, loads the
   // source; 0 or 1 (a message has been printed).
   int prepare_files();
+  // "hd61700-as: SOURCE: REASON" on standard error, with or without /g.
+  void refuse_source(std::string reason);
   void reset_pass_state();
   void begin_pass(StatementContext& context, int pass);
   // Everything after the files are prepared; returns the status for the clean-up.
@@ -91,6 +93,7 @@ class Assembler {
   const Options& options_;
   std::span<const SetSymbol> set_symbols_;
   std::FILE* console_;
+  std::FILE* errors_;  // standard error, with or without /g
   Diagnostics diagnostics_;
   // The instruction set as the notes of /g describe it; built for the first such note.
   std::unique_ptr<InstructionForms> forms_;

@@ -33,6 +33,7 @@ int run(const std::vector<std::string_view>& arguments) {
   const hdas::ParseOutcome outcome = hdas::parse_command_line(arguments);
   if (!outcome.accepted) {
     std::fwrite(outcome.message.data(), 1, outcome.message.size(), stdout);
+    hdas::report_command_line_error(stderr, outcome.explanation);
     return 1;
   }
   return hdas::assemble_file(outcome.command_line.options, outcome.command_line.set_symbols, stdout,

@@ -25,4 +25,7 @@ inline constexpr std::string_view Pass2End = " PASS 2 END\n";
 inline constexpr std::string_view AssemblyComplete = "ASSEMBLY COMPLETE, NO ERRORS FOUND\n";
 inline constexpr std::string_view KcWarningPrefix = "LINE ";
 
+// Ends the standard error line of a rejected command line.
+inline constexpr std::string_view HelpHint = " (hd61700-as --help lists the options)";
+
 }  // namespace hdas

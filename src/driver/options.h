@@ -49,7 +49,8 @@ struct CommandLine {
 struct ParseOutcome {
   bool accepted = false;
   CommandLine command_line;
-  std::string_view message;
+  std::string_view message;  // the console's
+  std::string explanation;   // for standard error: what is wrong, naming the argument
 };
 
 // `arguments` holds the program's own name first, as main receives it.
@@ -58,11 +59,16 @@ ParseOutcome parse_command_line(std::span<const std::string_view> arguments);
 // True when one of the definitions stored so far has exactly this name.
 bool set_name_taken(std::span<const SetSymbol> set_symbols, std::string_view name);
 
+// "hd61700-as: TEXT (hd61700-as --help lists the options)" on `errors`: the line that
+// explains a rejected command line, with or without /g.
+void report_command_line_error(std::FILE* errors, std::string_view text);
+
 // Defines the numeric command-line symbols before the first pass; a definition whose
 // value names a symbol waits for the EQU that defines that symbol. On failure prints
-// "Invalid /SET name." and returns the failing check's error. Throws std::bad_alloc when
-// there is no memory for a symbol.
+// "Invalid /SET name." on the console and the definition's fault on `errors`, and
+// returns the failing check's error. Throws std::bad_alloc when there is no memory for a
+// symbol.
 Error enter_set_symbols(std::span<const SetSymbol> set_symbols, SymbolTable& symbols,
-                        std::FILE* console);
+                        std::FILE* console, std::FILE* errors);
 
 }  // namespace hdas

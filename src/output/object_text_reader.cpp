@@ -93,6 +93,9 @@ class Lines {
   bool ended_ = true;
 };
 
+// What the last line of a .bas, .pbf or .ql text is followed by.
+constexpr const char* EndMark = "the end mark (a 1Ah byte after the last line)";
+
 // The reader of one text; each step returns false with the failure filled in.
 class Reader {
  public:
@@ -250,7 +253,7 @@ bool Reader::basic() {
   out_.program_name = name;
   for (unsigned number = 1000;; ++number) {
     if (lines_.rest().starts_with(EndOfText)) break;
-    if (!next_line(line, "the end mark")) return false;
+    if (!next_line(line, EndMark)) return false;
     const std::string prefix = std::to_string(number) + " DATA ";
     if (!line.starts_with(prefix)) {
       return fail("line number: \"" + prefix + "\" expected (a line missing or out of order?)");
@@ -278,7 +281,7 @@ bool Reader::pbf() {
   out_.program_name = name;
   for (;;) {
     if (lines_.rest().starts_with(EndOfText)) break;
-    if (!next_line(line, "the end mark")) return false;
+    if (!next_line(line, EndMark)) return false;
     std::vector<std::uint8_t> bytes;
     std::string_view written;
     if (!data_line(line, PbfBytesPerLine, bytes, written)) return false;
@@ -303,7 +306,7 @@ bool Reader::ql() {
   if (!rest.empty()) return fail("header: more than three numbers");
   for (unsigned number = 1001;; ++number) {
     if (lines_.rest().starts_with(EndOfText)) break;
-    if (!next_line(line, "the end mark")) return false;
+    if (!next_line(line, EndMark)) return false;
     const std::string prefix = std::to_string(number) + " DATA ";
     if (!line.starts_with(prefix)) {
       return fail("line number: \"" + prefix + "\" expected (a line missing or out of order?)");

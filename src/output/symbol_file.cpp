@@ -12,7 +12,10 @@ SymbolFileText format_symbol_file(const SymbolTable& symbols) {
       continue;
     }
     file.text += symbol.name;
-    append_format(file.text, ": EQU &H%04X\n", static_cast<unsigned>(symbol.value));
+    append_format(file.text, ": EQU &H%04X", static_cast<unsigned>(symbol.value));
+    // A reader (hd61700-dis --symbols) names an address by its label rather than by a
+    // constant that happens to share the value.
+    file.text += symbol.label ? " ; label\n" : "\n";
   }
   return file;
 }

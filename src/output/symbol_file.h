@@ -8,7 +8,8 @@
 namespace hdas {
 
 struct SymbolFileText {
-  std::string text;                        // "NAME: EQU &Hxxxx" lines, "\n" line ends
+  // "NAME: EQU &Hxxxx" lines, "\n" line ends; "NAME: EQU &Hxxxx ; label" for a label.
+  std::string text;
   std::vector<std::string> skipped_names;  // names the source language cannot read back
 };
 

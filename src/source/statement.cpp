@@ -229,9 +229,8 @@ Error process_statement(StatementContext& context, Statement& statement) {
       if (const Error e = check_symbol_name(f.label_text); e != Ok) return e;
       if (is_equ) return equ_with_label(context, statement);
       if (!context.pass.org_seen) return OrgNotEntry;
-      const Error e = context.symbols.define_symbol(
-          statement.label_in_line(), static_cast<std::uint16_t>(context.pass.location_counter),
-          SymbolKind::Address);
+      const Error e = context.symbols.define_label(
+          statement.label_in_line(), static_cast<std::uint16_t>(context.pass.location_counter));
       if (e != Ok) return e;
     } else if (is_equ) {
       return equ_with_label(context, statement);

@@ -92,7 +92,8 @@ bool SymbolTable::store_name(std::string_view name, Entry& entry) {
 
 Symbol SymbolTable::symbol(std::size_t n) const {
   const Entry& entry = entries_[n];
-  return Symbol{name_of(entry), entry.value, static_cast<SymbolKind>(entry.flags & KindBit)};
+  return Symbol{name_of(entry), entry.value, static_cast<SymbolKind>(entry.flags & KindBit),
+                (entry.flags & LabelBit) != 0};
 }
 
 std::uint32_t SymbolTable::slot_for(std::uint32_t hash, std::size_t entry_number) const {
@@ -174,6 +175,12 @@ Error SymbolTable::define_symbol(std::string_view name, std::uint16_t value, Sym
   }
   slots_[at] = slot_for(hash, entries_.size());
   return Ok;
+}
+
+Error SymbolTable::define_label(std::string_view name, std::uint16_t value) {
+  const Error e = define_symbol(name, value, SymbolKind::Address);
+  if (e == Ok) entries_.back().flags |= LabelBit;
+  return e;
 }
 
 Error SymbolTable::find_symbol(std::string_view name, std::uint16_t& value, bool in_org,

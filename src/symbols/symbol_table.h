@@ -20,6 +20,7 @@ struct Symbol {
   std::string_view name;  // exactly as written; names are case-sensitive
   std::uint16_t value = 0;
   SymbolKind kind = SymbolKind::Value;
+  bool label = false;  // defined by a label of a line, not by EQU or the command line
 };
 
 class SymbolTable;
@@ -75,6 +76,8 @@ class SymbolTable {
   // Ok, LabelAlreadyDefined (the first definition stands) or CouldNotDefineLabel (no
   // memory; the table is unchanged). The name is not checked here.
   Error define_symbol(std::string_view name, std::uint16_t value, SymbolKind kind);
+  // The same for the label of a line: an Address symbol that is marked as a label.
+  Error define_label(std::string_view name, std::uint16_t value);
 
   // Ok with the value, or UndefinedLabel with `value` untouched. On success the entry's
   // kind is ORed into `address_flag`; while an ORG operand is evaluated (`in_org`) the
@@ -94,12 +97,13 @@ class SymbolTable {
     // the block.
     std::uint32_t name_at;
     std::uint16_t value;
-    std::uint8_t flags;      // the SymbolKind in bit 0, NameKept
+    std::uint8_t flags;      // the SymbolKind in bit 0, NameKept, LabelBit
     std::uint8_t name_size;  // LongName: the length stands in 4 bytes before the name
   };
   static constexpr std::uint8_t LongName = 255;
   static constexpr std::uint8_t KindBit = 1;
   static constexpr std::uint8_t NameKept = 2;
+  static constexpr std::uint8_t LabelBit = 4;
 
   std::string_view name_of(const Entry& entry) const;
   // Points the entry at `name` in the kept text, or copies it into the name blocks;

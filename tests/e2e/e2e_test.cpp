@@ -1,7 +1,9 @@
 // Whole runs of the assembler on the fixtures under cases/. A fixture directory holds
 // the input files, "args" (the command-line arguments, one per line) and expected/:
 // "stdout", "status" and every file the run must leave besides the inputs, byte for byte,
-// and "stderr" when the run writes to standard error (without it nothing may go there).
+// and "stderr" when the run writes to standard error (without it nothing may go there);
+// "stderr.windows" instead for the Windows program, where the system gives another reason
+// (there is no /dev/null).
 // Files the run must not create are caught because the directory is compared whole.
 // A fixture may also hold "inputs": file names under examples/, one per line, copied in
 // as further inputs, so that the example programs are run as they are shipped.
@@ -116,7 +118,9 @@ TEST_P(Fixture, MatchesExpectedOutputs) {
     expected_files[name] = content;
   }
   for (const auto& [name, content] : directory_files(source / "expected")) {
-    if (name != "stdout" && name != "status" && name != "stderr") expected_files[name] = content;
+    if (name != "stdout" && name != "status" && name != "stderr" && name != "stderr.windows") {
+      expected_files[name] = content;
+    }
   }
 
   std::string output;
@@ -124,7 +128,10 @@ TEST_P(Fixture, MatchesExpectedOutputs) {
   const int status = run_program(work, read_lines(source / "args"), output, errors);
 
   EXPECT_EQ(output, e2e::console_text(read_file(source / "expected" / "stdout")));
-  const fs::path expected_errors = source / "expected" / "stderr";
+  fs::path expected_errors = source / "expected" / "stderr";
+  if (e2e::windows_program && fs::exists(source / "expected" / "stderr.windows")) {
+    expected_errors = source / "expected" / "stderr.windows";
+  }
   EXPECT_EQ(errors,
             fs::exists(expected_errors) ? e2e::console_text(read_file(expected_errors)) : "");
   EXPECT_EQ(status, std::stoi(read_file(source / "expected" / "status")));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -116,8 +117,8 @@ TEST(Outputs, SymbolFileIncludedByAnotherProgram) {
              " ORG &H7100\nlast: DB 3\n");
   ASSERT_EQ(work.assemble({"lib/rom.asm", "/y", "DEBUG=0x10", "ALIAS=BUF_@"}), 0) << work.console;
   EXPECT_EQ(work.read("lib/rom.sym"),
-            "DEBUG: EQU &H0010\r\nPUTC: EQU &H7000\r\nGETC: EQU &H7001\r\n"
-            "ALIAS: EQU &H7100\r\nBUF_@: EQU &H7100\r\nlast: EQU &H7100\r\n");
+            "DEBUG: EQU &H0010\r\nPUTC: EQU &H7000 ; label\r\nGETC: EQU &H7001 ; label\r\n"
+            "ALIAS: EQU &H7100\r\nBUF_@: EQU &H7100\r\nlast: EQU &H7100 ; label\r\n");
 
   work.write("app.asm",
              "#INCLUDE (lib/rom.sym)\n ORG &H8000\n DW PUTC,GETC,BUF_@,last,DEBUG,ALIAS\n");
@@ -276,13 +277,17 @@ TEST(Diagnostics, ConsoleStatusAndFilesAreTheSameWithAndWithoutG) {
   struct Case {
     std::vector<std::string> args;
     bool diagnosed;  // whether /g has anything to say
+    // The run ends on the command line or at the source name: one line on standard
+    // error, the same with and without /g.
+    bool refused = false;
   } cases[] = {
       {{"deep.asm", "/d"}, true},       {{"pass1.asm", "/r", "/y"}, true},
       {{"kc.asm", "/d", "/b"}, true},   {{"open.asm"}, true},
       {{"missing.asm"}, true},          {{"missing.bin.asm"}, true},
       {{"lib/beside.asm", "/d"}, true}, {{"lib/search.asm", "/i", "lib", "/d"}, true},
-      {{"absent.asm"}, true},           {{"ok.asm", "/h", "/d"}, false},
-      {{"ok.asm", "/i"}, false},
+      {{"absent.asm"}, true, true},     {{"ok.asm", "/zz"}, true, true},
+      {{"ok.asm", "1X=1"}, true, true}, {{"ok.asm", "/h", "/d"}, false},
+      {{"ok.asm", "/i"}, true, true},
   };
   for (const Case& c : cases) {
     Workspace plain("-plain");
@@ -297,7 +302,12 @@ TEST(Diagnostics, ConsoleStatusAndFilesAreTheSameWithAndWithoutG) {
     EXPECT_EQ(diagnosed.assemble(with_g), status) << c.args[0];
     EXPECT_EQ(diagnosed.console, plain.console) << c.args[0];
     EXPECT_EQ(files_in(diagnosed.dir()), files_in(plain.dir())) << c.args[0];
-    EXPECT_EQ(plain.errors, "") << c.args[0];
+    EXPECT_EQ(plain.errors, c.refused ? diagnosed.errors : "") << c.args[0];
+    if (c.refused) {
+      EXPECT_EQ(std::count(diagnosed.errors.begin(), diagnosed.errors.end(), '\n'), 1)
+          << c.args[0] << ":\n"
+          << diagnosed.errors;
+    }
     EXPECT_EQ(diagnosed.errors.empty(), !c.diagnosed) << c.args[0] << ":\n" << diagnosed.errors;
   }
 }
@@ -363,6 +373,23 @@ TEST(Editors, VimQuickfixNamesTheFailingLineOfAnIncludedFile) {
                              "qa!\n");
   ASSERT_EQ(work.shell(vim + "make.vim"), 0);
   EXPECT_EQ(work.read("jump.txt"), "lib/defs.inc\n2\n");
+
+  // A mistake on the command line has no place to jump to: :make lists its line as
+  // text, beside the console's, and stays where it was.
+  work.write("option.vim", "set makeprg=" + std::string(HDAS_PROGRAM) +
+                               "\\ main.asm\\ /g\\ /zz\n"
+                               "silent make\n"
+                               "call writefile(map(getqflist(), 'v:val.valid . \" \" . v:val.text')"
+                               " + [bufname('%')], 'option.txt')\n"
+                               "qa!\n");
+  ASSERT_EQ(work.shell(vim + "option.vim"), 0);
+  const std::string listed = work.read("option.txt");
+  EXPECT_NE(listed.find("0 hd61700-as: unknown option '/zz' (hd61700-as --help lists the "
+                        "options)\n"),
+            std::string::npos)
+      << listed;
+  EXPECT_EQ(listed.find("\n1 "), std::string::npos) << listed;
+  EXPECT_TRUE(listed.ends_with("\n\n")) << listed;  // no file was opened
 }
 
 }  // namespace

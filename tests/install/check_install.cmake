@@ -1,6 +1,6 @@
 # Installs the build tree into PREFIX and checks what lands there: the programs (which
 # must run and report their version), their manual pages (gzipped, and unzipped the pages
-# in SOURCE_DIR/man), the documentation and the examples.
+# in SOURCE_DIR/man), the documentation, the examples and the editor files.
 file(REMOVE_RECURSE "${PREFIX}")
 set(config_args)
 if(CONFIG)
@@ -22,6 +22,22 @@ foreach(file bin/hd61700-as share/man/man1/hd61700-as.1.gz share/doc/hd61700-as/
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+# The editor files as they stand in editors/, and the link through which vim finds its
+# files ("packadd hd61700").
+file(GLOB_RECURSE editor_files RELATIVE "${SOURCE_DIR}/editors" "${SOURCE_DIR}/editors/*")
+foreach(file IN LISTS editor_files)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${SOURCE_DIR}/editors/${file}"
+                          "${PREFIX}/share/hd61700-as/editors/${file}" RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "not installed as in editors/: share/hd61700-as/editors/${file}")
+  endif()
+endforeach()
+if(NOT WIN32)
+  set(pack "${PREFIX}/share/vim/vimfiles/pack/dist-bundle/opt/hd61700")
+  if(NOT IS_SYMLINK "${pack}" OR NOT EXISTS "${pack}/syntax/hd61700.vim")
+    message(FATAL_ERROR "the vim package link ${pack} does not lead to the vim files")
+  endif()
+endif()
 # The Debian files are the package's alone.
 foreach(file share/doc/hd61700-as/copyright share/doc/hd61700-as/changelog.gz)
   if(EXISTS "${PREFIX}/${file}")

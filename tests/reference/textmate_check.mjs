@@ -1,8 +1,9 @@
 // Tokenises with the TextMate engine of VS Code (vscode-textmate on vscode-oniguruma):
 //   node textmate_check.mjs GRAMMAR TEST_LINES NODE_MODULES EXAMPLE...
 // The test lines (from hdas_reference --test-lines) must give every mnemonic a keyword
-// scope, labels, registers, numbers, strings and comments theirs; every example program
-// must tokenise, its comment lines as comments and its known mnemonics as keywords.
+// scope, labels, registers, numbers, strings, file names and comments theirs; every
+// example program must tokenise, its comment lines as comments and its known mnemonics as
+// keywords.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -77,6 +78,16 @@ lines.forEach((line, i) => {
     expectScope(where, line, tokens[i], line.indexOf('&H1F'), line.indexOf('&H1F') + 4, 'constant.numeric');
     expectScope(where, line, tokens[i], line.lastIndexOf(';'), line.length, 'comment');
     expectScope(where, line, tokens[i], line.indexOf('DB'), line.indexOf('DB') + 2, 'keyword.control.directive');
+  } else if (line.includes('#INCLUDE (')) {
+    // A file name is one word: its "/" is no operator and its digits no number.
+    const at = line.indexOf('lib/');
+    expectScope(where, line, tokens[i], line.indexOf('#INCLUDE'), line.indexOf('#INCLUDE') + 8, 'keyword.control.directive');
+    expectScope(where, line, tokens[i], at, line.indexOf(')'), 'string');
+    if (tokens[i].some((t) => t.startIndex < line.indexOf(')') && t.endIndex > at &&
+                              t.scopes.some((s) => s.startsWith('keyword.operator') || s.startsWith('constant.numeric')))) {
+      fail(where, 'the file name holds an operator or a number');
+    }
+    expectScope(where, line, tokens[i], line.indexOf(';'), line.length, 'comment');
   }
 });
 if (mnemonics.size < 140) fail(linesPath, `only ${mnemonics.size} mnemonics`);

@@ -2,7 +2,7 @@
 "   HDAS_LINES=... HDAS_EXAMPLES="a.asm b.asm" HDAS_RESULT=out HDAS_MODELINE=file \
 "   vim -N -u NONE -i NONE -es --cmd 'set rtp^=editors/vim' -S vim_check.vim
 " The test lines (from hdas_reference --test-lines) must give every mnemonic the mnemonic
-" group, labels, registers, numbers, strings and comments theirs; every example must load
+" group, labels, registers, numbers, strings, file names and comments theirs; every example must load
 " with its comment lines as comments and its known mnemonics as mnemonics; a file with a
 " modeline must be detected. The failures are written to HDAS_RESULT; vim exits with 1
 " when there is any.
@@ -54,6 +54,11 @@ for n in range(1, line('$'))
     call s:Expect(where, n, s:At(line, '&H1F'), s:At(line, '&H1F') + 4, 'hd61700Number')
     call s:Expect(where, n, strridx(line, ';'), len(line), 'hd61700Comment')
     call s:Expect(where, n, s:At(line, 'DB'), s:At(line, 'DB') + 2, 'hd61700Directive')
+  elseif s:At(line, '#INCLUDE (') >= 0
+    " A file name is one word: neither its "/" nor its digits stand apart.
+    call s:Expect(where, n, s:At(line, '#INCLUDE'), s:At(line, '#INCLUDE') + 8, 'hd61700PreProc')
+    call s:Expect(where, n, s:At(line, 'lib/'), s:At(line, ')'), 'hd61700FileName')
+    call s:Expect(where, n, s:At(line, ';'), len(line), 'hd61700Comment')
   endif
 endfor
 if len(s:mnemonics) < 140

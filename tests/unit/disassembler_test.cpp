@@ -170,6 +170,20 @@ TEST(Input, KindsAndAddresses) {
     EXPECT_FALSE(load_program(r.content, r.options, p, f)) << r.content;
     EXPECT_NE(f.message.find(r.message_part), std::string::npos) << f.message;
   }
+  // Plain text is no image unless --raw says so; a byte outside printable ASCII, a line
+  // of more than 255 characters or no line end at all leaves it an image.
+  for (const std::string_view text :
+       {"; a source\n ORG 0\n", "10 CLS\r\n20 END\r\n\x1A", "A\tB\n"}) {
+    EXPECT_FALSE(load_program(text, {}, p, f)) << text;
+    EXPECT_TRUE(f.not_a_program) << text;
+    EXPECT_NE(f.message.find("looks like text"), std::string::npos) << f.message;
+    EXPECT_TRUE(load_program(text, {true, false, {}}, p, f)) << text;
+  }
+  for (const std::string& image :
+       {std::string("AB\nC\0", 5), std::string("HELLO"), std::string(256, 'A') + "\n",
+        std::string("A\x1A\n"), std::string("\xA1\n")}) {
+    EXPECT_TRUE(load_program(image, {}, p, f)) << image << f.message;
+  }
 }
 
 TEST(CommandLine, OptionsAndTheirValues) {
@@ -232,14 +246,29 @@ TEST(CommandLine, Addresses) {
 TEST(SymbolFile, ReadsTheAssemblersLayout) {
   std::vector<SymbolName> names;
   SymbolFileFailure failure;
-  ASSERT_TRUE(read_symbol_names("TABLE: EQU &H7000\r\n\r\n; a comment\nmsg_2:EQU 28676 ; text\n",
-                                names, failure));
-  ASSERT_EQ(names.size(), 2u);
+  ASSERT_TRUE(
+      read_symbol_names("TABLE: EQU &H7000\r\n\r\n; a comment\nmsg_2:EQU 28676 ; text\n"
+                        "MAIN: EQU &H1CD0 ; label\r\nEND: EQU &H1CD0 ;label \n",
+                        names, failure));
+  ASSERT_EQ(names.size(), 4u);
   EXPECT_EQ(names[0].name, "TABLE");
   EXPECT_EQ(names[0].value, 0x7000);
+  EXPECT_FALSE(names[0].label);
   EXPECT_EQ(names[1].name, "msg_2");
   EXPECT_EQ(names[1].value, 28676);
   EXPECT_EQ(names[1].line, 4u);
+  EXPECT_FALSE(names[1].label);
+  EXPECT_TRUE(names[2].label && names[3].label);
+  // A label wins over a constant of its value, wherever the constant stands; a label that
+  // cannot name a line leaves the constant.
+  const std::vector<SymbolName> file = {{"SIZE", 0x7000, 1, false},
+                                        {"START", 0x7000, 2, true},
+                                        {"COUNT", 5, 3, false},
+                                        {"NZ", 5, 4, true},
+                                        {"LATE", 0x7000, 5, false}};
+  std::vector<std::string> kept;
+  for (const SymbolName& s : names_for_labels(file)) kept.push_back(s.name);
+  EXPECT_EQ(kept, (std::vector<std::string>{"START", "COUNT", "NZ"}));
   for (const std::string_view bad :
        {"A: EQU &H10000", "1A: EQU 1", "A EQU 1", "A: DW 1", "A: EQU", "A: EQU &HXY"}) {
     EXPECT_FALSE(read_symbol_names("OK: EQU 1\n" + std::string(bad), names, failure)) << bad;

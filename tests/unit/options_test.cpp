@@ -19,35 +19,49 @@ TEST(CommandLine, Rejections) {
   struct Case {
     std::vector<std::string_view> arguments;
     std::string_view message;
+    std::string_view explanation;  // of the line on standard error
   } cases[] = {
-      {{}, "Invalid Source File Name.\n"},
-      {{"p.asm", "/Tab"}, "Invalid Parameters.\n"},
-      {{"p.asm", "/wr"}, "Invalid Parameters.\n"},
-      {{"p.asm", "/x"}, "Invalid Parameters.\n"},
-      {{"p.asm", "/bh"}, "Invalid Parameters.\n"},
-      {{"p.asm", "/Sym"}, "Invalid Parameters.\n"},
-      {{"/w", "p.asm"}, "Invalid Parameters.\n"},  // an option first is the source name
-      {{"p.asm", "/O"}, "Invalid /O Parameters.\n"},
-      {{"p.asm", "/o", "/W"}, "Invalid /O Parameters.\n"},
-      {{"p.asm", "/SET"}, "Invalid /SET Parameters.\n"},
-      {{"p.asm", "/i"}, "Invalid /I Parameters.\n"},
-      {{"p.asm", "/i", "inc", "/g", "/I"}, "Invalid /I Parameters.\n"},
-      {{"p.asm", "X=X"}, "Invalid /SET name.\n"},
-      {{"p.asm", "="}, "Invalid /SET name.\n"},
-      {{"p.asm", "A=1", "/set", "A=2"}, "Invalid /SET name.\n"},
-      {{"p.asm", "ABCDEFGHIJKLMNOPQ=1"}, "Invalid /SET name.\n"},
-      {{"p.asm", "A=12345678901234567"}, "Invalid /SET name.\n"},
+      {{}, "Invalid Source File Name.\n", "no source file given"},
+      {{"p.asm", "/Tab"}, "Invalid Parameters.\n", "unknown option '/Tab'"},
+      {{"p.asm", "/wr"}, "Invalid Parameters.\n", "unknown option '/wr'"},
+      {{"p.asm", "/x"}, "Invalid Parameters.\n", "unknown option '/x'"},
+      {{"p.asm", "/bh"}, "Invalid Parameters.\n", "unknown option '/bh'"},
+      {{"p.asm", "-w"}, "Invalid Parameters.\n", "unknown option '-w'"},
+      {{"p.asm", "/Sym"}, "Invalid Parameters.\n", "unknown option '/Sym'"},
+      // an option first is the source name
+      {{"/w", "p.asm"}, "Invalid Parameters.\n", "'p.asm' is neither an option nor NAME=VALUE"},
+      {{"p.asm", "/O"}, "Invalid /O Parameters.\n", "/O needs a file name"},
+      {{"p.asm", "/o", "/W"},
+       "Invalid /O Parameters.\n",
+       "/o needs a file name, and '/W' begins with '/'"},
+      {{"p.asm", "/SET"}, "Invalid /SET Parameters.\n", "/SET needs NAME=VALUE"},
+      {{"p.asm", "/set", "/zz"}, "Invalid Parameters.\n", "'/zz' is not NAME=VALUE"},
+      {{"p.asm", "/i"}, "Invalid /I Parameters.\n", "/i needs a directory"},
+      {{"p.asm", "/i", "inc", "/g", "/I"}, "Invalid /I Parameters.\n", "/I needs a directory"},
+      {{"p.asm", "X=X"}, "Invalid /SET name.\n", "'X=X' defines X as itself"},
+      {{"p.asm", "="}, "Invalid /SET name.\n", "'=' names nothing"},
+      {{"p.asm", "A=1", "/set", "A=2"}, "Invalid /SET name.\n", "'A=2' defines A a second time"},
+      {{"p.asm", "ABCDEFGHIJKLMNOPQ=1"},
+       "Invalid /SET name.\n",
+       "'ABCDEFGHIJKLMNOPQ=1': the name has more than 16 characters"},
+      {{"p.asm", "A=12345678901234567"},
+       "Invalid /SET name.\n",
+       "'A=12345678901234567': the value has more than 16 characters"},
       {{"p.asm", "A1=1", "A2=1", "A3=1", "A4=1", "A5=1", "A6=1", "A7=1", "A8=1", "A9=1"},
-       "Too Many /SET Definitions.\n"},
+       "Too Many /SET Definitions.\n",
+       "'A9=1' is one NAME=VALUE too many: at most 8 are taken"},
   };
   for (const Case& c : cases) {
     const ParseOutcome outcome = parse(c.arguments);
     EXPECT_FALSE(outcome.accepted);
     EXPECT_EQ(outcome.message, c.message) << (c.arguments.empty() ? "" : c.arguments.back());
+    EXPECT_EQ(outcome.explanation, c.explanation);
   }
   std::vector<std::string_view> too_many = sixteen;
   too_many.insert(too_many.begin(), "p.asm");
-  EXPECT_EQ(parse(too_many).message, "Invalid Parameters.\n");  // 17 with the program name
+  const ParseOutcome outcome = parse(too_many);  // 17 with the program name
+  EXPECT_EQ(outcome.message, "Invalid Parameters.\n");
+  EXPECT_EQ(outcome.explanation, "too many arguments: at most 15 are taken, and '/w' is the 16th");
 }
 
 TEST(CommandLine, OptionsAndDefinitions) {
@@ -139,40 +153,53 @@ TEST(CommandLine, DiagnosticsAndSearchDirectories) {
 struct Entered {
   Error error;
   std::string console;
+  std::string errors;
 };
+
+std::string text_of(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+  std::fclose(stream);
+  return text;
+}
 
 Entered enter(const std::vector<SetSymbol>& definitions, SymbolTable& symbols) {
   std::FILE* console = std::tmpfile();
-  const Error e = enter_set_symbols(definitions, symbols, console);
-  std::rewind(console);
-  std::string text;
-  for (int c; (c = std::fgetc(console)) != EOF;) text += static_cast<char>(c);
-  std::fclose(console);
-  return {e, text};
+  std::FILE* errors = std::tmpfile();
+  const Error e = enter_set_symbols(definitions, symbols, console, errors);
+  return {e, text_of(console), text_of(errors)};
 }
 
 TEST(CommandLine, EnteringDefinitions) {
   struct Case {
     SetSymbol definition;
     Error error;
+    std::string_view explanation;
   } failures[] = {
-      {{"A=B", "5"}, LabelTypeMismatch},
-      {{"N", "65536"}, LabelTypeMismatch},  // no number, and no name either
-      {{"", "5"}, IllegalOperand},
-      {{"X", ""}, IllegalOperand},
-      {{"X", "1-2"}, LabelTypeMismatch},
+      {{"A=B", "5"}, LabelTypeMismatch, "'A=B' is not a name for NAME=VALUE"},
+      // no number, and no name either
+      {{"N", "65536"},
+       LabelTypeMismatch,
+       "'N=65536': '65536' is neither a number of 16 bits nor a name"},
+      {{"", "5"}, IllegalOperand, "'=5' has no name before the '='"},
+      {{"X", ""}, IllegalOperand, "'X=' has no value after the '='"},
+      {{"X", "1-2"}, LabelTypeMismatch, "'X=1-2': '1-2' is neither a number of 16 bits nor a name"},
   };
   for (const Case& c : failures) {
     SymbolTable symbols;
     const Entered result = enter({c.definition}, symbols);
     EXPECT_EQ(result.error, c.error) << c.definition.name << "=" << c.definition.value_text;
     EXPECT_EQ(result.console, "Invalid /SET name.\n");
+    EXPECT_EQ(result.errors, "hd61700-as: " + std::string(c.explanation) +
+                                 " (hd61700-as --help lists the options)\n");
   }
 
   SymbolTable symbols;
   const Entered result = enter({{"DEBUG", "&H10"}, {"SIZE", "COUNT"}, {"C", "'A'"}}, symbols);
   EXPECT_EQ(result.error, Ok);
   EXPECT_EQ(result.console, "");
+  EXPECT_EQ(result.errors, "");
   ASSERT_EQ(symbols.symbol_count(), 2u);  // SIZE waits for COUNT
   EXPECT_EQ(symbols.symbols()[0].name, "DEBUG");
   EXPECT_EQ(symbols.symbols()[0].value, 16);

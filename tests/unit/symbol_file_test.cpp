@@ -14,6 +14,7 @@ using testing_support::RunResult;
 
 TEST(SymbolFile, OneEquLinePerSymbolInDefinitionOrder) {
   SymbolTable symbols;
+  symbols.define_label("MAIN", 0x1CD0);
   symbols.define_symbol("LOOP", 0x7000, SymbolKind::Address);
   symbols.define_symbol("size", 5, SymbolKind::Value);
   symbols.define_symbol("A=B", 1, SymbolKind::Value);  // a command-line alias may have any name
@@ -22,7 +23,8 @@ TEST(SymbolFile, OneEquLinePerSymbolInDefinitionOrder) {
   symbols.define_symbol("ABCDEFGHIJKLMNOP", 0x00A0, SymbolKind::Address);
   const SymbolFileText file = format_symbol_file(symbols);
   EXPECT_EQ(file.text,
-            "LOOP: EQU &H7000\nsize: EQU &H0005\n_@9: EQU &HFFFF\nABCDEFGHIJKLMNOP: EQU &H00A0\n");
+            "MAIN: EQU &H1CD0 ; label\nLOOP: EQU &H7000\nsize: EQU &H0005\n_@9: EQU &HFFFF\n"
+            "ABCDEFGHIJKLMNOP: EQU &H00A0\n");
   EXPECT_EQ(file.skipped_names, (std::vector<std::string>{"A=B", ""}));
   EXPECT_EQ(format_symbol_file(SymbolTable{}).text, "");
 }
@@ -36,7 +38,8 @@ TEST(SymbolFile, ReadsBackAsSource) {
   const RunResult first = assemble(program, options);
   ASSERT_EQ(first.status, 0) << first.console;
   const std::string& sym = first.files.at("t.sym");
-  EXPECT_EQ(sym, "LOOP: EQU &H7000\r\nsize: EQU &H1000\r\n");
+  // An EQU of an address expression is no label.
+  EXPECT_EQ(sym, "LOOP: EQU &H7000 ; label\r\nsize: EQU &H1000\r\n");
 
   Options second_options;
   second_options.raw_image = true;

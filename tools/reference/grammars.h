@@ -10,9 +10,10 @@ namespace hdas::reference {
 std::string vim_syntax(const Vocabulary& words);
 std::string vim_ftdetect();
 
-// editors/vscode/: package.json, language-configuration.json and
+// editors/vscode/: package.json, README.md, language-configuration.json and
 // syntaxes/hd61700.tmLanguage.json.
 std::string vscode_package(std::string_view version);
+std::string vscode_readme();
 std::string vscode_language_configuration();
 std::string textmate_grammar(const Vocabulary& words);
 

@@ -53,6 +53,7 @@ std::string test_lines(const hdas::reference::Vocabulary& words) {
   }
   out += "; checks\n";
   out += "        DB      \"A;B\",&H1F      ; a comment after a string\n";
+  out += "        #INCLUDE (lib/io2.asm)  ; a file name\n";
   return out;
 }
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
         {"editors/vim/ftdetect/hd61700.vim", hdas::reference::vim_ftdetect()},
         {"editors/vscode/package.json",
          hdas::reference::vscode_package(std::string(hdas::VersionText))},
+        {"editors/vscode/README.md", hdas::reference::vscode_readme()},
         {"editors/vscode/language-configuration.json",
          hdas::reference::vscode_language_configuration()},
         {"editors/vscode/syntaxes/hd61700.tmLanguage.json",

@@ -27,6 +27,7 @@ syn match hd61700Mnemonic !\v(^\s*([A-Za-z@_][A-Za-z0-9@_]*:\s*)?)@<=(ADBCL|ADBC
 syn match hd61700Directive !\v(^\s*([A-Za-z@_][A-Za-z0-9@_]*:\s*)?)@<=(START|LEVEL|EQU|ORG|DS|DB|DW)($|[ \t,;$&+\-('"])@=!
 syn match hd61700PreProc "\v(^\s*([A-Za-z@_][A-Za-z0-9@_]*:\s*)?)@<=#(INCLUDE|NOLIST|INCBIN|EJECT|ENDIF|MACRO|LIST|ELSE|ENDM|AI|KC|EU|IF)>"
 syn match hd61700Condition "\v(^\s*([A-Za-z@_][A-Za-z0-9@_]*:\s*)?(CAL|RTN|JR|JP)\s+)@<=(LNZ|NLZ|LZ|UZ|NZ|NC|Z|C)>"
+syn match hd61700FileName "\v(^\s*([A-Za-z@_][A-Za-z0-9@_]*:\s*)?#(INCLUDE|INCBIN)\s*\()@<=[^);]+"
 
 " Strings and comments; quotes protect a ";"
 syn match hd61700String +\v"[^"]*("|$)+
@@ -42,6 +43,7 @@ hi def link hd61700Register Identifier
 hi def link hd61700Special Type
 hi def link hd61700Condition Constant
 hi def link hd61700Number Number
+hi def link hd61700FileName String
 hi def link hd61700String String
 hi def link hd61700Comment Comment
 
