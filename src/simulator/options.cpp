@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "simulator/quoted.h"
+#include "common/shown_text.h"
 
 namespace hdas::sim {
 namespace {
@@ -55,7 +55,7 @@ bool collect_run_arguments(std::span<const std::string_view> words, std::vector<
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view w = words[i];
     if (!takes_value(w)) {
-      message = "unknown option " + quoted(w);
+      message = "unknown option " + shown_text(w);
       return false;
     }
     if (i + 1 >= words.size()) {
@@ -107,13 +107,14 @@ bool parse_command_line(std::span<const std::string_view> arguments, CommandLine
       }
       ++i;
     } else if (a.size() > 1 && a[0] == '-' && have_image) {
-      message = "unknown option " + quoted(a);
+      message = "unknown option " + shown_text(a);
       return false;
     } else if (have_image) {
-      message = "more than one image (" + quoted(out.image) + ", " + quoted(a) + ")";
+      message =
+          "more than one image (" + shown_text(out.image, WholeText) + ", " + shown_text(a) + ")";
       return false;
     } else if (a.size() > 1 && a[0] == '-') {
-      message = "unknown option " + quoted(a) + " (the image comes first)";
+      message = "unknown option " + shown_text(a) + " (the image comes first)";
       return false;
     } else {
       out.image = std::string(a);

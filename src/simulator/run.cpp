@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "common/banner.h"
+#include "common/shown_text.h"
 #include "disassembler/files.h"
 #include "disassembler/input.h"
 #include "disassembler/symbol_names.h"
 #include "simulator/options.h"
-#include "simulator/quoted.h"
 #include "simulator/run_spec.h"
 #include "simulator/session.h"
 #include "simulator/tests_file.h"
@@ -28,7 +28,8 @@ void print(std::FILE* output, const std::string& text) {
 }
 
 std::string at_line(const std::string& file, std::size_t line) {
-  return line == 0 ? quoted(file) : quoted(file) + ":" + std::to_string(line);
+  return line == 0 ? shown_text(file, WholeText)
+                   : shown_text(file, WholeText) + ":" + std::to_string(line);
 }
 
 // The image as hd61700-dis reads it; a program of word mode is refused.
@@ -37,7 +38,7 @@ bool load_image(const CommandLine& c, const AddressBook& book, dis::Program& pro
   std::string content;
   std::string reason;
   if (!dis::read_whole_file(c.image, content, reason)) {
-    say(errors, quoted(c.image) + ": " + reason);
+    say(errors, shown_text(c.image, WholeText) + ": " + reason);
     return false;
   }
   dis::LoadOptions load;
@@ -57,12 +58,12 @@ bool load_image(const CommandLine& c, const AddressBook& book, dis::Program& pro
   dis::LoadFailure ignored;
   load.word_mode = true;
   if (!c.raw && dis::load_program(content, load, words, ignored)) {
-    say(errors, quoted(c.image) +
+    say(errors, shown_text(c.image, WholeText) +
                     ": a program assembled with /w (word mode), which runs only from the "
                     "machine's internal ROM; hd61700-run runs byte-mode programs");
     return false;
   }
-  say(errors, at_line(c.image, failure.line) + ": " + quoted(failure.message));
+  say(errors, at_line(c.image, failure.line) + ": " + shown_text(failure.message, WholeText));
   return false;
 }
 
@@ -72,13 +73,13 @@ bool load_symbols(const CommandLine& c, AddressBook& book, std::FILE* errors) {
   std::string content;
   std::string reason;
   if (!dis::read_whole_file(*c.symbols, content, reason)) {
-    say(errors, quoted(*c.symbols) + ": " + reason);
+    say(errors, shown_text(*c.symbols, WholeText) + ": " + reason);
     return false;
   }
   std::vector<dis::SymbolName> names;
   dis::SymbolFileFailure failure;
   if (!dis::read_symbol_names(content, names, failure)) {
-    say(errors, at_line(*c.symbols, failure.line) + ": " + quoted(failure.message));
+    say(errors, at_line(*c.symbols, failure.line) + ": " + shown_text(failure.message, WholeText));
     return false;
   }
   for (const dis::SymbolName& n : names) book.add(n.name, n.value);
@@ -113,13 +114,13 @@ int run_tests(const dis::Program& program, const RunSpec& base, const CommandLin
   std::string content;
   std::string reason;
   if (!dis::read_whole_file(*c.tests, content, reason)) {
-    say(errors, quoted(*c.tests) + ": " + reason);
+    say(errors, shown_text(*c.tests, WholeText) + ": " + reason);
     return 1;
   }
   std::vector<TestCase> cases;
   TestsFailure failure;
   if (!read_tests(content, cases, failure)) {
-    say(errors, at_line(*c.tests, failure.line) + ": " + quoted(failure.message));
+    say(errors, at_line(*c.tests, failure.line) + ": " + shown_text(failure.message, WholeText));
     return 1;
   }
   // Every case is read before the first runs: a bad line runs none.
@@ -140,7 +141,7 @@ int run_tests(const dis::Program& program, const RunSpec& base, const CommandLin
     std::unique_ptr<Tracer> tracer;
     if (c.trace) tracer = std::make_unique<Tracer>(errors, reporter.writer(), book.names());
     const Outcome outcome = run_prepared(*machine, specs[k], tracer.get());
-    const std::string name = quoted(cases[k].name);
+    const std::string name = shown_text(cases[k].name, WholeText);
     if (outcome.status == 0) {
       ++passed;
       print(output, "ok " + name + "\n");

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/shown_text.h"
 #include "disassembler/files.h"
 #include "disassembler/numbers.h"
-#include "simulator/quoted.h"
 #include "symbols/symbol_table.h"
 
 namespace hdas::sim {
@@ -28,7 +28,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 // "OPTION VALUE: " before a message about the value.
 std::string about(const RunArgument& a) {
-  return a.option + " " + quoted(a.value) + ": ";
+  return a.option + " " + shown_text(a.value) + ": ";
 }
 
 constexpr std::string_view NumberNotation = "(decimal, 0x.. or &H..)";
@@ -45,7 +45,7 @@ bool register_values(const RunArgument& a, const AddressBook& book, RegisterValu
   const std::string_view name = std::string_view(a.value).substr(0, equals);
   const std::optional<RegisterName> reg = parse_register(name);
   if (!reg) {
-    message = about(a) + "no register " + quoted(name) +
+    message = about(a) + "no register " + shown_text(name) +
               " ($0 to $31, IX IY IZ US SS KY, SX SY SZ, PE PD IB UA IA IE TM)";
     return false;
   }
@@ -70,7 +70,7 @@ bool register_values(const RunArgument& a, const AddressBook& book, RegisterValu
     if (!n) {
       const bool number = dis::parse_number(v, UINT64_MAX).has_value();
       message =
-          about(a) + quoted(v) +
+          about(a) + shown_text(v) +
           (number ? " does not fit " + register_text(*reg) + " (" + std::to_string(bits) + " bits)"
                   : std::string(" is not a number ") + std::string(NumberNotation) +
                         (bits == 16 ? " or a label" : ""));
@@ -99,7 +99,9 @@ bool memory_bytes(const RunArgument& a, const AddressBook& book, MemoryBytes& ou
     std::string reason;
     const std::string file(rest);
     if (!dis::read_whole_file(file, content, reason)) {
-      message = about(a) + quoted(file) + ": " + reason;
+      // ADDR=FILE holds a file name, which is never cut.
+      message = a.option + " " + shown_text(a.value, WholeText) + ": " +
+                shown_text(file, WholeText) + ": " + reason;
       return false;
     }
     out.bytes.assign(content.begin(), content.end());
@@ -107,7 +109,8 @@ bool memory_bytes(const RunArgument& a, const AddressBook& book, MemoryBytes& ou
     for (const std::string_view v : split(rest, ',')) {
       const std::optional<std::uint64_t> n = dis::parse_number(v, 0xFF);
       if (!n) {
-        message = about(a) + quoted(v) + " is not a byte 0 to 255 " + std::string(NumberNotation);
+        message =
+            about(a) + shown_text(v) + " is not a byte 0 to 255 " + std::string(NumberNotation);
         return false;
       }
       out.bytes.push_back(static_cast<std::uint8_t>(*n));
@@ -136,7 +139,8 @@ bool flag_expectations(const RunArgument& a, std::vector<FlagExpectation>& out,
       }
     }
     if (!found) {
-      message = about(a) + "no flag " + quoted(v) + " (Z C LZ UZ SW APO, or NZ NC ... for false)";
+      message =
+          about(a) + "no flag " + shown_text(v) + " (Z C LZ UZ SW APO, or NZ NC ... for false)";
       return false;
     }
   }
@@ -169,7 +173,7 @@ bool resolve_address(std::string_view text, const AddressBook& book, std::string
     out = *label;
     return true;
   }
-  message = std::string(option) + " " + quoted(text) + ": ";
+  message = std::string(option) + " " + shown_text(text) + ": ";
   if (dis::parse_number(text, UINT64_MAX)) {
     message += "an address above FFFFh";
   } else if (book.present) {
@@ -227,7 +231,7 @@ bool resolve_run(std::span<const RunArgument> arguments, const AddressBook& book
     } else if (o == "--expect-flags") {
       if (!flag_expectations(a, spec.expected_flags, message)) return false;
     } else {
-      message = "unknown option " + quoted(o);
+      message = "unknown option " + shown_text(o);
       return false;
     }
   }
