@@ -30,8 +30,8 @@ constexpr std::array<std::uint8_t, 256> SkippedLineStops = [] {
 
 // A line inside a skipped block counts only for the errors of its splitting and as #IF,
 // #ELSE or #ENDIF. The first pass has split every line already, so in the second only a
-// "#" matters. In the first a line (shorter than the longest field) that holds no ":", quote,
-// parenthesis or "#" before its comment can give neither, so it need not be split.
+// "#" matters. In the first a line (shorter than the longest field) that holds no ":",
+// quote, parenthesis or "#" before its comment can give neither, so it need not be split.
 bool inert_skipped_line(std::string_view text, Pass pass) {
   if (pass == Pass::Second) return text.find('#') == std::string_view::npos;
   if (text.size() >= 256) return false;
@@ -189,7 +189,8 @@ Error process_statement(StatementContext& context, Statement& statement, const S
   context.conditions.begin_line();
   statement.in_expansion = context.sources.line_in_expansion;
   if (line.kind == SourceLine::Kind::TooLong) return LineTooLong;
-  if (line.kind != SourceLine::Kind::Text) return Ok;  // the end of a source: an empty statement
+  // The end of a source is an empty statement.
+  if (line.kind != SourceLine::Kind::Text) return Ok;
   const std::string_view text = line.text;
   statement.text = text;
   if (context.macros.defining) return macro_body_line(context, statement);

@@ -47,6 +47,54 @@ TEST(ParenthesisedFileName, Forms) {
   }
 }
 
+SourceText text_of(std::string_view bytes) {
+  SourceText text;
+  text.bytes.assign(bytes.begin(), bytes.end());
+  return text;
+}
+
+// A line's place names the #INCLUDE lines that led to it for the rest of the pass, also
+// once their files have ended; each file's lines are numbered from 1, and the end of a file
+// is the line after its last.
+TEST(SourceStack, InclusionChainOutlivesTheFiles) {
+  SourceStack sources;
+  sources.main = text_of("\n #INCLUDE (a)\n");
+  SourceLine line;
+  const auto include = [&sources](std::string_view bytes) {
+    SourceStack::Nested file;
+    file.text = text_of(bytes);
+    file.file = sources.include_depth() + 1;
+    file.opened_at = sources.line_place;
+    sources.push_include(std::move(file));
+  };
+  sources.next_line(line);
+  sources.advance_line_count();
+  sources.next_line(line);
+  ASSERT_EQ(line.text, " #INCLUDE (a)");
+  include(" #INCLUDE (b)\n");
+  sources.advance_line_count();
+  sources.next_line(line);
+  ASSERT_EQ(line.text, " #INCLUDE (b)");
+  include(" DB 1\n");
+  sources.advance_line_count();
+  sources.next_line(line);
+  ASSERT_EQ(line.text, " DB 1");
+  const LinePlace db = sources.line();
+  EXPECT_EQ(db.at, (SourcePlace{2, 1}));
+  for (std::size_t file = 2; file > 0; --file) {
+    sources.advance_line_count();
+    sources.next_line(line);
+    ASSERT_EQ(line.kind, SourceLine::Kind::SourceEnded);
+    EXPECT_EQ(sources.line_place, (SourcePlace{file, 2}));
+    sources.end_source();
+  }
+  sources.advance_line_count();
+  sources.next_line(line);
+  EXPECT_EQ(line.kind, SourceLine::Kind::MainEnded);
+  EXPECT_EQ(sources.line_place, (SourcePlace{0, 3}));
+  EXPECT_EQ(sources.inclusion_chain(db.inclusion), (std::vector<SourcePlace>{{1, 1}, {0, 2}}));
+}
+
 class IncludeFiles : public testing::Test {
  protected:
   void SetUp() override {
@@ -64,7 +112,8 @@ class IncludeFiles : public testing::Test {
   std::string dir_;
 };
 
-// The 255th file's #INCLUDE line, its second, is refused: 255 lines of DB 1 stand before it.
+// The 255th file's #INCLUDE line, its second, is refused; 255 lines of DB 1 stand before
+// it.
 TEST_F(IncludeFiles, SelfInclusionStopsAtTheDepthLimit) {
   write("self.inc", " DB 1\n #INCLUDE (" + path("self.inc") + ")\n");
   const RunResult run = assemble(" ORG 0\n #INCLUDE (" + path("self.inc") + ")\n");
