@@ -71,6 +71,21 @@ TEST(Relocation, WordModeCountsBytesOfTheImage) {
             "DW &H002A\r\n");
 }
 
+// An operand is relocated as the statement took it: an absolute jump marked "J." or "JR "
+// holds an address all the same, and the EU byte count L2 is the number 2 even where a
+// label L2 exists.
+TEST(Relocation, OperandsAsTheStatementTookThem) {
+  const std::string source =
+      " ORG &H7000\n"
+      "L1: JP J.L1\n"   // 7000
+      " JP NZ,JR L1\n"  // 7003
+      " #EU\n"
+      "L2: LDW $2,L2\n"  // 7006
+      " PRE IX,L2\n";    // 700A
+  EXPECT_EQ(relocation_table(source),
+            "DW &H0000\r\nDW &HFFFF\r\nDW &H0001,&H0000\r\nDW &H0004,&H0000\r\nDW &H001C\r\n");
+}
+
 TEST(RelocationFile, OpeningEntriesAndCompletion) {
   const auto path = std::filesystem::temp_directory_path() /
                     ("hdas-relocation-test-" + std::to_string(getpid()) + ".roc");
