@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   symbols.define_symbol("LOOP", 0x7000, hdas::SymbolKind::Address);
   symbols.define_symbol("N", 5, hdas::SymbolKind::Value);
   symbols.define_symbol("H0F", 0xFFFF, hdas::SymbolKind::Value);
-  for (int pass = 0; pass < 2; ++pass) {
+  for (const hdas::Pass pass : {hdas::Pass::First, hdas::Pass::Second}) {
     for (const bool in_org : {false, true}) {
       hdas::ExprContext context{symbols, pass, in_org};
       hdas::ExprKind kind = hdas::ExprKind::Defined;

@@ -24,9 +24,9 @@ void check(const hdas::Fields& f) {
   inside(f.mnemonic_text);
   inside(f.comment_text);
   if (f.operand_count < 0 || f.operand_count > hdas::MaxOperandFields) std::abort();
-  for (int k = 1; k <= hdas::MaxOperandFields; ++k) {
+  for (int k = 0; k < hdas::MaxOperandFields; ++k) {
     const std::string_view operand = f.operand_text[k];
-    if ((k <= f.operand_count) == operand.empty()) std::abort();
+    if ((k < f.operand_count) == operand.empty()) std::abort();
     inside(operand);
   }
   if (!f.has_label && !f.label_text.empty()) std::abort();

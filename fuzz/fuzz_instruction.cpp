@@ -16,17 +16,18 @@ constexpr std::string_view After = "\nFWD: DB 0\n";
 
 // Both passes share the symbols and the context, as a run does; each starts with a fresh
 // pass state and a rewound source.
-void run_pass(hdas::StatementContext& context, int pass_number) {
-  context.pass = hdas::PassState{};
-  context.sources.reset();
-  context.sources.main.rewind();
-  context.current_pass = pass_number;
+void run_pass(hdas::StatementContext& context, hdas::Pass pass) {
+  context.begin_pass(pass, {});
   hdas::Statement statement;
   for (int line = 0; line < 16; ++line) {
-    const hdas::Error e = hdas::process_statement(context, statement);
-    if (e == hdas::EndOfSource) return;
+    statement.clear(context.location.location_counter);
+    hdas::SourceLine source_line;
+    hdas::Error e = hdas::read_line(context, source_line);
+    if (e == hdas::Ok) e = hdas::process_statement(context, statement, source_line);
     if (e != hdas::Ok) return;  // the first error stops a run
-    if (pass_number == 1 && hdas::encode_statement(context, statement, line % 2 == 1) != hdas::Ok) {
+    if (source_line.kind == hdas::SourceLine::Kind::MainEnded) return;
+    if (pass == hdas::Pass::Second &&
+        hdas::encode_statement(context, statement, line % 2 == 1) != hdas::Ok) {
       return;
     }
   }
@@ -42,11 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   text += line;
   text += After;
   hdas::SymbolTable symbols;
-  hdas::PassState pass;
   hdas::SourceStack sources;
   sources.main.bytes.assign(text.begin(), text.end());
-  hdas::StatementContext context{symbols, pass, sources, {}};
-  run_pass(context, 0);
-  run_pass(context, 1);
+  hdas::StatementContext context{symbols, sources};
+  run_pass(context, hdas::Pass::First);
+  run_pass(context, hdas::Pass::Second);
   return 0;
 }

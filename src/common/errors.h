@@ -9,7 +9,6 @@ namespace hdas {
 // only in ErrorTable below.
 enum Error : std::uint16_t {
   Ok = 0,
-  EndOfSource = 2,  // not an error: process_statement has met the end of the main file
   LineTooLong = 3,
   OperandTooLong = 4,
   LabelTooLong = 5,

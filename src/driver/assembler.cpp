@@ -60,7 +60,6 @@ int Assembler::assemble_file() {
 }
 
 int Assembler::prepare_files() {
-  reset_pass_state();
   symbols_.clear();
   names_ = derive_file_names(options_);
   // Only a regular file is read: a device or a pipe could block or never end, and a
@@ -86,8 +85,6 @@ int Assembler::prepare_files() {
     refuse_source(system_reason(error_number != 0 ? error_number : EIO));
     return 1;
   }
-  // The main source stays loaded, unchanged, until the clean-up clears the symbols.
-  symbols_.keep_names_in(KeptText({sources_.main.bytes.data(), sources_.main.bytes.size()}));
   std::string input;
   append_format(input, "Input : %s \n", names_.source.c_str());
   print(input);
@@ -102,16 +99,12 @@ void Assembler::refuse_source(std::string reason) {
   Diagnostics(errors_).failure(names_.source, reason);
 }
 
-void Assembler::reset_pass_state() {
-  pass_ = PassState{};
-  sources_.reset();
-}
-
-void Assembler::begin_pass(StatementContext& context, int pass) {
-  pass_.level_flag = options_.level_default;
-  pass_.current_dialect = options_.dialect;
-  pass_.word_mode = options_.word_mode;
-  context.current_pass = pass;
+void Assembler::begin_pass(Pass pass) {
+  Location start;
+  start.level_flag = options_.level_default;
+  start.current_dialect = options_.dialect;
+  start.word_mode = options_.word_mode;
+  context_.begin_pass(pass, start);
 }
 
 int Assembler::run() {
@@ -122,15 +115,15 @@ int Assembler::run() {
     diagnose_failure(names_.listing, listing_file_.error_number());
     return 1;
   }
-  Listing listing(listing_file_, console_, options_.tab_listing, names_.source);
-  StatementContext context{symbols_, pass_, sources_, set_symbols_};
-  context.search_dirs = options_.search_dirs;
+  listing_.emplace(listing_file_, console_, options_.tab_listing, names_.source, context_.listing);
+  context_.set_symbols = set_symbols_;
+  context_.search_dirs = options_.search_dirs;
   // The files the outputs lead to, taken once the listing exists (in place, where it is
   // written so): an #INCLUDE or #INCBIN of any of them is refused.
-  context.outputs = FileSet(outputs_);
-  if (const int status = run_pass1(listing, context); status != 0) return status;
-  if (const int status = run_pass2(listing, context); status != 0) return status;
-  return finish_run(listing);
+  context_.outputs = FileSet(outputs_);
+  if (const int status = run_pass1(); status != 0) return status;
+  if (const int status = run_pass2(); status != 0) return status;
+  return finish_run();
 }
 
 // The location counter counts 16-bit words: every statement takes whole words. A later
@@ -143,50 +136,54 @@ void Assembler::word_mode_correction() {
     s.byte_count *= 2;
     return;
   }
-  pass_.location_counter -= s.byte_count;
+  std::uint32_t& location_counter = context_.location.location_counter;
+  location_counter -= s.byte_count;
   s.byte_count += s.byte_count & 1;
-  pass_.location_counter += s.byte_count / 2;
+  location_counter += s.byte_count / 2;
 }
 
-// Processes every statement of the main source; in pass 2 each one is also listed and
-// placed. Stops at the first error, which is reported with its line.
+// Processes every statement of the main source; in the second pass each one is also
+// listed and placed. Stops at the first error, which is reported with its line.
 // `line_index` is left at the last statement's: the end of the main source after a pass
 // without errors.
-int Assembler::statement_loop(Listing& listing, StatementContext& context, int& line_index) {
+int Assembler::statement_loop(int& line_index) {
   for (;;) {
-    const Error r = process_statement(context, statement_);
+    statement_.clear(context_.location.location_counter);
+    SourceLine line;
+    Error e = read_line(context_, line);
+    if (e == Ok) e = process_statement(context_, statement_, line);
     // The number the listing and the console show, 1 more than the index: an expanded
     // line shows the number of the line that used the macro.
     line_index = sources_.listed_line - 1;
-    if (!statement_.console_message.empty()) print(statement_.console_message);
     word_mode_correction();
-    Error e = r == EndOfSource ? Ok : r;
-    if (e == Ok && context.current_pass == 1) e = pass2_statement(listing, context, line_index);
+    if (e == Ok && context_.pass == Pass::Second) e = pass2_statement(line_index);
     if (e != Ok) {
-      listing.report_error(line_index, e, statement_, pass_);
-      diagnose_line_error(e);
-      if (e == CouldNotDefineLabel || statement_.out_of_memory) drop_unfinished_outputs();
+      report(e, line_place(line_index));
+      if (e == CouldNotDefineLabel || context_.error_details.out_of_memory) {
+        drop_unfinished_outputs();
+      }
       return e;
     }
     sources_.advance_line_count();
-    if (r == EndOfSource) return 0;
+    if (line.kind == SourceLine::Kind::MainEnded) return 0;
   }
 }
 
-int Assembler::run_pass1(Listing& listing, StatementContext& context) {
-  begin_pass(context, 0);
+int Assembler::run_pass1() {
+  begin_pass(Pass::First);
   int line_index = 0;
-  if (const int status = statement_loop(listing, context, line_index); status != 0) return status;
-  if (pass_.if_depth != 0) {
-    listing.report_error(line_index, IllegalIfEndif, statement_, pass_);
-    diagnose_open_if();
+  if (const int status = statement_loop(line_index); status != 0) return status;
+  // The innermost #IF still open, the one that a further #ENDIF would have closed; the
+  // listing and the console show the line after the main source's last.
+  if (context_.conditions.depth() != 0) {
+    report(IllegalIfEndif, {line_index, context_.conditions.innermost().at, {}});
     return IllegalIfEndif;
   }
 
-  pass1_end_ = pass_.location_counter;
+  pass1_end_ = context_.location.location_counter;
   const std::uint32_t end = options_.word_mode ? 2 * pass1_end_ : pass1_end_;
-  image_size_ = end > pass_.start_address ? end - pass_.start_address : 0;
-  sources_.main.rewind();
+  const std::uint16_t start_address = context_.location.start_address;
+  image_size_ = end > start_address ? end - start_address : 0;
   print(Pass1End);
   try {
     image_.assign(image_size_, 0);
@@ -198,56 +195,51 @@ int Assembler::run_pass1(Listing& listing, StatementContext& context) {
   return 0;
 }
 
-int Assembler::run_pass2(Listing& listing, StatementContext& context) {
-  reset_pass_state();
+int Assembler::run_pass2() {
+  begin_pass(Pass::Second);
   image_fill_ = 0;
-  listing.write_listing_header();
+  listing_->write_listing_header();
   if (options_.relocation && !relocation_.create(names_.relocation)) {
     drop_unfinished_outputs();
     print(RocFileCreateError);
     diagnose_failure(names_.relocation, relocation_.error_number());
     return 1;
   }
-  begin_pass(context, 1);
   int line_index = 0;
-  return statement_loop(listing, context, line_index);
+  return statement_loop(line_index);
 }
 
-// Pass 2, once process_statement has handled a statement: one of a skipped stretch is
-// only listed; any other is encoded, listed and placed in the image.
-Error Assembler::pass2_statement(Listing& listing, StatementContext& context, int line_index) {
-  if (pass_.skip_state != 0) {
-    list_skipped_statement(listing, line_index);
+// The second pass, once process_statement has handled a statement: of a skipped stretch
+// only the line that began it is listed; any other statement is encoded, listed and
+// placed in the image.
+Error Assembler::pass2_statement(int line_index) {
+  if (context_.conditions.skipping()) {
+    if (context_.conditions.skipping_began()) listing_->write_listing_line(line_index, statement_);
     return Ok;
   }
-  if (const Error e = encode_statement(context, statement_, options_.word_mode); e != Ok) return e;
+  if (const Error e = encode_statement(context_, statement_, options_.word_mode); e != Ok) {
+    return e;
+  }
   // A statement that grew between the passes would run past the measured image.
   if (statement_.byte_count + image_fill_ > image_size_) return OutputBufferOverFlow;
-  list_statement_lines(listing, line_index);
+  list_statement_lines(line_index);
   copy_into_image();
   record_relocations();
   image_fill_ += statement_.byte_count;
   return Ok;
 }
 
-// Of a skipped stretch only the line that began it is listed.
-void Assembler::list_skipped_statement(Listing& listing, int line_index) {
-  if (pass_.skip_state != 1) return;
-  listing.write_listing_line(line_index, statement_, pass_);
-  pass_.skip_state = 2;
-}
-
-void Assembler::list_statement_lines(Listing& listing, int line_index) {
-  if (pass_.current_dialect == Dialect::AI && statement_.kc_reinterpreted) {
-    list_kc_form(listing, line_index);
+void Assembler::list_statement_lines(int line_index) {
+  if (context_.location.current_dialect == Dialect::AI && statement_.kc_reinterpreted) {
+    list_kc_form(line_index);
   } else {
-    listing.write_listing_line(line_index, statement_, pass_);
+    listing_->write_listing_line(line_index, statement_);
   }
 }
 
 // In the AI dialect a mnemonic read in its KC form is shown on the console with a
 // warning that names the KC mnemonic (LDM becomes LDD).
-void Assembler::list_kc_form(Listing& listing, int line_index) {
+void Assembler::list_kc_form(int line_index) {
   const std::string_view written = statement_.fields.mnemonic_text;
   std::string kc_form;
   copy_upper(kc_form, written);
@@ -256,15 +248,15 @@ void Assembler::list_kc_form(Listing& listing, int line_index) {
   std::string warning;
   append_format(warning, "WARNING: '%s' was interpreted to '%s' of the KC form.\n",
                 std::string(written).c_str(), kc_form.c_str());
-  listing.console_echo = true;
+  listing_->console_echo = true;
   print(KcWarningPrefix);
-  listing.write_listing_line(line_index, statement_, pass_);
+  listing_->write_listing_line(line_index, statement_);
   print(warning);
-  listing.console_echo = false;
+  listing_->console_echo = false;
   if (diagnostics_.enabled()) {
     const std::string text = "'" + shown_text(written) + "' was interpreted to '" +
                              shown_text(kc_form) + "' of the KC form";
-    diagnostics_.warning(named(sources_.line_place), inclusion_chain(), text);
+    diagnostics_.warning(named(sources_.line_place), named(sources_.inclusion_chain()), text);
     note_expansions();
   }
 }
@@ -279,6 +271,7 @@ void Assembler::copy_into_image() {
   if (s.kind == KindIncbin) {
     std::copy(s.incbin_data.begin(), s.incbin_data.end(), place);
     s.incbin_data = {};
+    context_.incbin_bytes = {};
   } else {
     std::copy_n(s.bytes.begin(), std::min<std::size_t>(s.byte_count, s.bytes.size()), place);
   }
@@ -290,21 +283,23 @@ void Assembler::record_relocations() {
   if (!options_.relocation || s.byte_count == 0) return;
   if (s.kind != KindDw && s.kind != KindInstruction) return;
   std::vector<RelocationEntry> entries;
-  find_relocation_entries(s, image_fill_, {pass_.start_address, pass1_end_, options_.word_mode},
-                          symbols_, entries);
+  find_relocation_entries(
+      s, image_fill_, {context_.location.start_address, pass1_end_, options_.word_mode}, entries);
   for (const RelocationEntry& entry : entries) relocation_.add(entry);
 }
 
-int Assembler::finish_run(Listing& listing) {
+int Assembler::finish_run() {
+  const Location& location = context_.location;
   print(Pass2End);
   print(AssemblyComplete);
-  listing.write_listing_end(symbols_, pass_.start_address, pass_.location_counter,
-                            pass_.execute_address);
+  listing_->write_listing_end(symbols_, location.start_address, location.location_counter,
+                              location.execute_address);
   if (options_.relocation) {
     // Like every number of the table, in bytes of the image: twice the words in word mode.
     const std::uint32_t execute_offset =
-        pass_.start_given ? static_cast<std::uint16_t>(pass_.execute_address - pass_.start_address)
-                          : 0;
+        location.start_given
+            ? static_cast<std::uint16_t>(location.execute_address - location.start_address)
+            : 0;
     relocation_.complete(image_fill_, options_.word_mode ? 2 * execute_offset : execute_offset);
   }
   if (!close_run_files()) return 1;
@@ -321,8 +316,8 @@ int Assembler::write_outputs() {
     const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
     if (options_.raw_image && !write_output(names_.raw_image, bytes, Layout::Bytes)) return 1;
     // In word mode the image holds two bytes per word: its load address is a byte address.
-    const std::uint32_t load_address =
-        options_.word_mode ? 2U * pass_.start_address : pass_.start_address;
+    const std::uint16_t start_address = context_.location.start_address;
+    const std::uint32_t load_address = options_.word_mode ? 2U * start_address : start_address;
     if (options_.intel_hex &&
         !write_output(names_.intel_hex, format_intel_hex(load_address, image), Layout::DosText)) {
       return 1;
@@ -358,15 +353,16 @@ int Assembler::write_outputs() {
 }
 
 bool Assembler::write_object_text(std::span<const std::uint8_t> image) {
+  const Location& location = context_.location;
   const std::uint32_t end =
-      options_.word_mode ? 2 * pass_.location_counter : pass_.location_counter;
+      options_.word_mode ? 2 * location.location_counter : location.location_counter;
   const std::string name =
-      program_name(names_.target_name, options_.target_name_given, pass_.start_given);
+      program_name(names_.target_name, options_.target_name_given, location.start_given);
   ObjectProgram program;
   program.program_name = name;
-  program.start = pass_.start_address;
+  program.start = location.start_address;
   program.end = static_cast<std::uint16_t>(end - 1);
-  program.execute = pass_.execute_address;
+  program.execute = location.execute_address;
   program.data = image;
   // Written as it is formatted: the whole text is never held at once.
   return write_output(names_.object, Layout::DosText, [&](const TextSink& sink) {
@@ -408,8 +404,7 @@ int Assembler::give_up_out_of_memory() {
   drop_unfinished_outputs();
   symbols_.clear();
   image_ = {};
-  sources_.reset();
-  sources_.main = SourceText{};
+  sources_.close_all();
   print(OutOfMemory);
   return 1;
 }
@@ -435,8 +430,7 @@ bool Assembler::close_run_files() {
 int Assembler::clean_up(int status) {
   symbols_.clear();
   image_ = {};
-  sources_.nested.clear();
-  sources_.main = SourceText{};
+  sources_.close_all();
   if (!close_run_files() && status == 0) status = 1;
   return status;
 }
@@ -445,19 +439,27 @@ DiagnosticPlace Assembler::named(SourcePlace place) const {
   return {sources_.file_name(place.file), place.line};
 }
 
-std::vector<DiagnosticPlace> Assembler::inclusion_chain() const {
-  std::vector<DiagnosticPlace> chain;
-  for (const SourcePlace& place : sources_.inclusion_chain()) chain.push_back(named(place));
-  return chain;
+std::vector<DiagnosticPlace> Assembler::named(std::span<const SourcePlace> places) const {
+  std::vector<DiagnosticPlace> named_places;
+  for (const SourcePlace& place : places) named_places.push_back(named(place));
+  return named_places;
 }
 
-// The line is the one the source stack noted last; a file the directive could not open
-// comes first with its reason.
-void Assembler::diagnose_line_error(Error e) {
+Assembler::ErrorPlace Assembler::line_place(int line_index) const {
+  return {line_index, sources_.line_place, sources_.inclusion_chain()};
+}
+
+// The console text of a directive that failed comes first; /g names a file that could not
+// be used before the error, and notes on an instruction and on the macros the line comes
+// from after it.
+void Assembler::report(Error e, const ErrorPlace& place) {
+  const ErrorDetails& details = context_.error_details;
+  if (!details.console_message.empty()) print(details.console_message);
+  listing_->report_error(place.line_index, e, statement_);
   if (!diagnostics_.enabled()) return;
-  const FileFailure& failure = statement_.file_failure;
+  const FileFailure& failure = details.file_failure;
   if (!failure.name.empty()) diagnostics_.failure(failure.name, failure.reason);
-  diagnostics_.error(named(sources_.line_place), inclusion_chain(), e);
+  diagnostics_.error(named(place.at), named(place.included_from), e);
   explain_instruction_error(e);
   note_expansions();
 }
@@ -478,7 +480,7 @@ void Assembler::explain_instruction_error(Error e) {
   if (statement_.kind != KindInstruction || mnemonic.empty()) return;
   if (e != OperationTypeMismatch && e != IllegalOperand) return;
   if (!forms_) forms_ = std::make_unique<InstructionForms>();
-  const Dialect dialect = pass_.current_dialect;
+  const Dialect dialect = context_.location.current_dialect;
   const std::vector<std::string> forms = forms_->operand_forms(mnemonic, dialect);
   if (e == OperationTypeMismatch) {
     // A known mnemonic here was written in a form of another dialect.
@@ -497,13 +499,6 @@ void Assembler::explain_instruction_error(Error e) {
     text += forms[k].empty() ? "no operands" : forms[k];
   }
   diagnostics_.note(text);
-}
-
-// The innermost #IF still open, the one that a further #ENDIF would have closed. Its file
-// may have been closed since, so no #INCLUDE lines lead to it.
-void Assembler::diagnose_open_if() {
-  if (!diagnostics_.enabled() || pass_.if_depth == 0) return;
-  diagnostics_.error(named(pass_.if_places[pass_.if_depth - 1]), {}, IllegalIfEndif);
 }
 
 void Assembler::diagnose_failure(const std::string& name, int error_number) {

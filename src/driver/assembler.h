@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "output/object_text.h"
 #include "output/output_file.h"
 #include "output/relocation.h"
-#include "source/pass_state.h"
 #include "source/set_symbol.h"
 #include "source/source_stack.h"
 #include "source/statement.h"
@@ -38,26 +38,32 @@ class Assembler {
   int assemble_file();
 
  private:
+  // Where an error is reported: the line number the listing and the console show (the
+  // index + 1), and the line that /g names with the #INCLUDE lines that led to it.
+  struct ErrorPlace {
+    int line_index = 0;
+    SourcePlace at;
+    std::vector<SourcePlace> included_from;
+  };
+
   // Derives the names, refuses a source that an output would overwrite, loads the
   // source; 0 or 1 (a message has been printed).
   int prepare_files();
   // "hd61700-as: SOURCE: REASON" on standard error, with or without /g.
   void refuse_source(std::string reason);
-  void reset_pass_state();
-  void begin_pass(StatementContext& context, int pass);
+  void begin_pass(Pass pass);
   // Everything after the files are prepared; returns the status for the clean-up.
   int run();
-  int run_pass1(Listing& listing, StatementContext& context);
-  int run_pass2(Listing& listing, StatementContext& context);
-  int statement_loop(Listing& listing, StatementContext& context, int& line_index);
-  // The steps of pass 2 for a statement that process_statement has handled.
-  Error pass2_statement(Listing& listing, StatementContext& context, int line_index);
-  void list_skipped_statement(Listing& listing, int line_index);
-  void list_statement_lines(Listing& listing, int line_index);
-  void list_kc_form(Listing& listing, int line_index);
+  int run_pass1();
+  int run_pass2();
+  int statement_loop(int& line_index);
+  // The steps of the second pass for a statement that process_statement has handled.
+  Error pass2_statement(int line_index);
+  void list_statement_lines(int line_index);
+  void list_kc_form(int line_index);
   void copy_into_image();
   void record_relocations();
-  int finish_run(Listing& listing);
+  int finish_run();
   int write_outputs();
   bool write_object_text(std::span<const std::uint8_t> image);
   enum class Layout { DosText, Bytes };  // DosText: every "\n" is written as CR LF
@@ -80,15 +86,16 @@ class Assembler {
   // its name staying; prints the message and returns 1.
   int give_up_out_of_memory();
   void print(std::string_view text);
-  // The /g side of a report (the console and the listing have theirs already).
+  // The error that stops the run, on the console, in the listing and with /g.
+  void report(Error e, const ErrorPlace& place);
+  // The line being processed, as report() names it.
+  ErrorPlace line_place(int line_index) const;
+  // The /g notes on an instruction's error.
   void explain_instruction_error(Error e);
   void note_expansions();
-  void diagnose_line_error(Error e);
-  void diagnose_open_if();
   void diagnose_failure(const std::string& name, int error_number);
   DiagnosticPlace named(SourcePlace place) const;
-  // The #INCLUDE lines that lead to the line being processed, innermost first.
-  std::vector<DiagnosticPlace> inclusion_chain() const;
+  std::vector<DiagnosticPlace> named(std::span<const SourcePlace> places) const;
 
   const Options& options_;
   std::span<const SetSymbol> set_symbols_;
@@ -101,10 +108,11 @@ class Assembler {
   FileNames names_;
   std::vector<std::string> outputs_;  // every output name of the run
   SymbolTable symbols_;
-  PassState pass_;
   SourceStack sources_;
+  StatementContext context_{symbols_, sources_};
   Statement statement_;
   OutputFile listing_file_;
+  std::optional<Listing> listing_;  // once the listing file is created
   RelocationFile relocation_;
   bool run_files_closed_ = false;
   std::vector<std::uint8_t> image_;
@@ -112,7 +120,7 @@ class Assembler {
   // program more than 65536.
   std::uint32_t image_size_ = 0;
   std::uint32_t image_fill_ = 0;
-  std::uint32_t pass1_end_ = 0;  // the location counter at the end of pass 1
+  std::uint32_t pass1_end_ = 0;  // the location counter at the end of the first pass
 };
 
 }  // namespace hdas

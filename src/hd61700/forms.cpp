@@ -216,7 +216,7 @@ std::optional<Selected> select(std::string_view mnemonic, std::span<const std::s
                                bool count_in_parentheses, Dialect dialect, bool level1) {
   if (mnemonic.empty() || mnemonic.size() >= 6 || operands.size() > 4) return std::nullopt;
   SymbolTable symbols;
-  ExprContext expr{symbols, 0};
+  ExprContext expr{symbols, Pass::First};
   MatchRequest request;
   request.mnemonic = mnemonic;
   request.dialect = dialect;

@@ -120,12 +120,12 @@ constexpr std::size_t StatementLineExtra = LineNumberWidth + 1 + 4 + 2 + CodeCol
 
 std::size_t statement_line_bound(const Statement& statement, const ListingStyle& style) {
   if (statement.listed_as_written) {
-    return StatementLineExtra + style.line_end.size() + statement.line.text().size();
+    return StatementLineExtra + style.line_end.size() + statement.text.size();
   }
   const Fields& f = statement.fields;
   std::size_t bound = StatementLineExtra + style.line_end.size() + f.label_text.size() +
                       f.mnemonic_text.size() + f.comment_text.size();
-  for (int k = 1; k <= f.operand_count; ++k) bound += f.operand_text[k].size();
+  for (int k = 0; k < f.operand_count; ++k) bound += f.operand_text[k].size();
   return bound;
 }
 
@@ -154,7 +154,7 @@ char* write_statement_line(char* at, int line_index, const Statement& statement,
   }
   // A line of a macro's body: its text as it stands in the definition.
   if (statement.listed_as_written) {
-    w.put(statement.line.text());
+    w.put(statement.text);
     w.put(style.line_end);
     return w.p;
   }
@@ -184,7 +184,7 @@ char* write_statement_line(char* at, int line_index, const Statement& statement,
   }
 
   std::size_t width = has_mnemonic ? 8 : 0;
-  for (int k = 1; k <= f.operand_count; ++k) {
+  for (int k = 0; k < f.operand_count; ++k) {
     w.put(f.operand_text[k]);
     width += f.operand_text[k].size();
   }
@@ -234,11 +234,13 @@ void list_statement(LineSink& out, int line_index, const Statement& statement,
   }
 }
 
-Listing::Listing(OutputFile& file, std::FILE* console, bool tab_listing, std::string source_name)
+Listing::Listing(OutputFile& file, std::FILE* console, bool tab_listing, std::string source_name,
+                 const ListingState& state)
     : file_(file),
       console_(console),
       tab_listing_(tab_listing),
-      source_name_(std::move(source_name)) {
+      source_name_(std::move(source_name)),
+      state_(state) {
   // Room for the echo of any instruction, taken now: the echo of a KC form follows a text
   // already on the console, which memory running out must not leave half a line.
   echo_.reserve(1024);
@@ -252,11 +254,16 @@ void Listing::write_title(const char* caption) {
 }
 
 void Listing::write_listing_header() {
+  ejects_done_ = 0;
   write_title("ASSEMBLY LIST OF [%s]\n");
 }
 
-void Listing::write_listing_line(int line_index, const Statement& statement, PassState& pass) {
-  if (pass.nolist_active) return;  // a pending page eject stays pending
+void Listing::write_listing_line(int line_index, const Statement& statement) {
+  if (state_.nolist_active) return;  // a pending page eject stays pending
+  list(line_index, statement);
+}
+
+void Listing::list(int line_index, const Statement& statement) {
   list_statement(file_, line_index, statement, {tab_listing_, true, "\r\n"});
   if (console_echo) {
     echo_.clear();
@@ -264,18 +271,17 @@ void Listing::write_listing_line(int line_index, const Statement& statement, Pas
     list_statement(echo, line_index, statement, {false, false, "\n"});
     std::fwrite(echo_.data(), 1, echo_.size(), console_);
   }
-  if (pass.eject_pending) {
+  // One page break for every #EJECT since the last one listed.
+  if (state_.eject_count != ejects_done_) {
     file_.write_text("\f");
-    write_listing_header();
-    pass.eject_pending = false;
+    write_title("ASSEMBLY LIST OF [%s]\n");
+    ejects_done_ = state_.eject_count;
   }
 }
 
-void Listing::report_error(int line_index, unsigned code, const Statement& statement,
-                           PassState& pass) {
+void Listing::report_error(int line_index, unsigned code, const Statement& statement) {
   console_echo = true;
-  pass.nolist_active = false;
-  write_listing_line(line_index, statement, pass);
+  list(line_index, statement);
   std::string line;
   append_format(line, "LINE:%d ERROR CODE:%03d %s\n", line_index + 1, code,
                 error_message(code).data());

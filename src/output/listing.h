@@ -7,7 +7,7 @@
 
 #include "output/line_sink.h"
 #include "output/output_file.h"
-#include "source/pass_state.h"
+#include "source/listing_state.h"
 #include "source/statement.h"
 #include "symbols/symbol_table.h"
 
@@ -27,20 +27,23 @@ void list_statement(LineSink& out, int line_index, const Statement& statement,
                     const ListingStyle& style);
 
 // The listing file: title, statement lines, error lines, completion line, symbol map and
-// address summary; in fixed columns or, with /tab, separated by tab characters.
+// address summary; in fixed columns or, with /tab, separated by tab characters. What the
+// listing directives ask for it reads from `state`.
 class Listing {
  public:
-  Listing(OutputFile& file, std::FILE* console, bool tab_listing, std::string source_name);
+  Listing(OutputFile& file, std::FILE* console, bool tab_listing, std::string source_name,
+          const ListingState& state);
 
+  // The title line that begins the listing of the second pass.
   void write_listing_header();
 
   // The lines of the current statement; nothing while #NOLIST is in force. With
   // console_echo set they go to the console too, in the fixed layout.
-  void write_listing_line(int line_index, const Statement& statement, PassState& pass);
+  void write_listing_line(int line_index, const Statement& statement);
 
   // The statement (even under #NOLIST) and the numbered error line, on the console and in
   // the listing.
-  void report_error(int line_index, unsigned code, const Statement& statement, PassState& pass);
+  void report_error(int line_index, unsigned code, const Statement& statement);
 
   void write_listing_end(const SymbolTable& symbols, std::uint16_t start_address,
                          std::uint32_t location_counter, std::uint16_t execute_address);
@@ -49,12 +52,15 @@ class Listing {
 
  private:
   void write_title(const char* caption);
+  void list(int line_index, const Statement& statement);
 
   OutputFile& file_;
   std::FILE* console_;
   bool tab_listing_;
   std::string source_name_;
   std::string echo_;  // the console echo of a statement, reused for every one
+  const ListingState& state_;
+  std::uint32_t ejects_done_ = 0;  // the page breaks for #EJECT lines written so far
 };
 
 }  // namespace hdas

@@ -1,7 +1,6 @@
 #include "output/relocation.h"
 
 #include "common/format.h"
-#include "symbols/expression.h"
 
 namespace hdas {
 namespace {
@@ -10,7 +9,7 @@ namespace {
 // high bytes stand in the encoded instruction. In word mode the three-byte forms are
 // padded to four bytes with the high byte last.
 struct AddressForm {
-  int operand;  // 1 or 2; the second is read after its ","
+  int operand;  // 1 or 2
   int low_byte;
   int high_byte;
   int high_byte_word_mode;
@@ -29,12 +28,9 @@ bool address_form(std::uint8_t opcode, AddressForm& form) {
   return true;
 }
 
-// The value of an operand when it is an address inside the program.
-bool address_inside(std::string_view text, const RelocationScope& scope, SymbolTable& symbols,
-                    std::uint16_t& value) {
-  ExprContext expr{symbols, 1};
-  ExprKind kind;
-  if (eval_expr(text, expr, kind, value) != Ok || expr.address_flag == 0) return false;
+// A value that statement processing found to use an Address symbol, when it lies inside
+// the program.
+bool inside(std::uint16_t value, const RelocationScope& scope) {
   return scope.start_address <= value && value < scope.program_end;
 }
 
@@ -46,26 +42,23 @@ std::uint32_t target_offset(std::uint16_t target, const RelocationScope& scope) 
 }  // namespace
 
 void find_relocation_entries(const Statement& statement, std::uint32_t image_offset,
-                             const RelocationScope& scope, SymbolTable& symbols,
-                             std::vector<RelocationEntry>& entries) {
-  const Fields& f = statement.fields;
-  std::uint16_t value = 0;
+                             const RelocationScope& scope, std::vector<RelocationEntry>& entries) {
   if (statement.kind == KindDw) {
-    for (int j = 0; j < f.operand_count; ++j) {
-      std::string_view text = f.operand_text[j + 1];
-      if (j >= 1) text.remove_prefix(1);
-      if (address_inside(text, scope, symbols, value)) {
-        entries.push_back({image_offset + 2u * j, target_offset(value, scope)});
+    for (std::size_t j = 0; j < static_cast<std::size_t>(statement.fields.operand_count); ++j) {
+      const auto value =
+          static_cast<std::uint16_t>(statement.bytes[2 * j] | statement.bytes[2 * j + 1] << 8);
+      if (statement.address_value(j) && inside(value, scope)) {
+        entries.push_back(
+            {image_offset + 2u * static_cast<std::uint32_t>(j), target_offset(value, scope)});
       }
     }
     return;
   }
   if (statement.kind != KindInstruction) return;
   AddressForm form;
-  if (!address_form(statement.bytes[0], form) || f.operand_count < form.operand) return;
-  std::string_view text = f.operand_text[form.operand];
-  if (form.operand == 2) text.remove_prefix(1);
-  if (!address_inside(text, scope, symbols, value)) return;
+  if (!address_form(statement.bytes[0], form)) return;
+  const auto operand = static_cast<std::size_t>(form.operand - 1);
+  if (!statement.address_value(operand) || !inside(statement.operand_value[operand], scope)) return;
   // The word is read back from the encoded bytes, where the layout put them.
   const int high = scope.word_mode ? form.high_byte_word_mode : form.high_byte;
   const auto word =

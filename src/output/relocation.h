@@ -6,7 +6,6 @@
 
 #include "output/output_file.h"
 #include "source/statement.h"
-#include "symbols/symbol_table.h"
 
 namespace hdas {
 
@@ -29,11 +28,11 @@ struct RelocationScope {
 };
 
 // Appends the entries of a DW statement or an absolute JP, CAL, LDW or PRE instruction
-// whose bytes stand at `image_offset` of the image. Operands are evaluated again; only
-// values that use an address symbol and lie inside the program count.
+// whose bytes stand at `image_offset` of the image: the values that statement processing
+// marked as using an address symbol (Statement::address_values) and that lie inside the
+// program.
 void find_relocation_entries(const Statement& statement, std::uint32_t image_offset,
-                             const RelocationScope& scope, SymbolTable& symbols,
-                             std::vector<RelocationEntry>& entries);
+                             const RelocationScope& scope, std::vector<RelocationEntry>& entries);
 
 // The relocation table file: DW lines with the execute offset, a marker, one line per
 // address word and the total byte count.

@@ -5,58 +5,47 @@
 namespace hdas {
 namespace {
 
-// At most 254 blocks are open at once; the #IF that would open the 255th is refused.
-constexpr std::uint16_t MaxIfDepth = 254;
-
 // An #ELSE or #ENDIF in a macro's expansion may only close a block the expansion opened.
 bool closes_outside_expansion(const StatementContext& context) {
   const SourceStack& sources = context.sources;
-  return sources.reading_expansion() && context.pass.if_depth == sources.nested.back().if_depth;
+  return sources.reading_expansion() && context.conditions.depth() == sources.expansion_if_depth();
 }
 
 Error if_directive(StatementContext& context, const Statement& statement) {
   const Fields& f = statement.fields;
   if (f.has_label || f.operand_count >= 2) return IllegalOperand;
-  PassState& pass = context.pass;
+  ConditionStack& conditions = context.conditions;
   std::uint16_t value = 0;
   // In a macro definition that a skipped block passes over, the condition may name the
   // macro's parameters: it is not evaluated (the block is skipped whatever it gives).
-  if (pass.skip_state == 0 || !pass.skipping_macro) {
-    ExprContext expr{context.symbols, context.current_pass};
+  if (!conditions.skipping() || !context.macros.skipping_definition) {
+    ExprContext expr{context.symbols, context.pass};
     ExprKind kind = ExprKind::Defined;
-    const std::string_view text = f.operand_count >= 1 ? f.operand_text[1] : std::string_view{};
+    const std::string_view text = f.operand_count >= 1 ? f.operand_text[0] : std::string_view{};
     if (const Error e = eval_expr(text, expr, kind, value); e != Ok) return e;
-    // The condition must be known when the line is met, in pass 1 too: both passes have
-    // to take the same branches.
+    // The condition must be known when the line is met, in the first pass too: both
+    // passes have to take the same branches.
     if (kind == ExprKind::Undefined) return UndefinedLabel;
   }
 
-  if (pass.if_depth >= MaxIfDepth) return IllegalIfEndif;
-  pass.condition_stack[pass.if_depth] = pass.skip_state;
-  pass.if_places[pass.if_depth] = context.sources.line_place;
-  if (pass.skip_state == 0) pass.skip_state = value != 0 ? 0 : 1;
-  ++pass.if_depth;
+  if (conditions.full()) return IllegalIfEndif;
+  conditions.open(value != 0, context.sources.line());
   return Ok;
 }
 
 Error else_directive(StatementContext& context, const Statement& statement) {
   const Fields& f = statement.fields;
   if (f.has_label || f.operand_count >= 1) return IllegalOperand;
-  PassState& pass = context.pass;
-  if (pass.if_depth == 0 || closes_outside_expansion(context)) return IllegalIfEndif;
-  // Inside a skipped block both branches stay skipped.
-  if (pass.condition_stack[pass.if_depth - 1] != 0) return Ok;
-  pass.skip_state = pass.skip_state == 0 ? 1 : 0;
+  if (context.conditions.depth() == 0 || closes_outside_expansion(context)) return IllegalIfEndif;
+  context.conditions.flip();
   return Ok;
 }
 
 Error endif_directive(StatementContext& context, const Statement& statement) {
   const Fields& f = statement.fields;
   if (f.has_label || f.operand_count >= 1) return IllegalOperand;
-  PassState& pass = context.pass;
-  if (pass.if_depth == 0 || closes_outside_expansion(context)) return IllegalIfEndif;
-  --pass.if_depth;
-  pass.skip_state = pass.condition_stack[pass.if_depth];
+  if (context.conditions.depth() == 0 || closes_outside_expansion(context)) return IllegalIfEndif;
+  context.conditions.close();
   return Ok;
 }
 

@@ -15,21 +15,21 @@ struct Evaluated {
 
 Error evaluate(StatementContext& context, const Statement& statement, std::string_view text,
                Evaluated& out) {
-  ExprContext expr{context.symbols, context.current_pass, statement.kind == KindOrg};
+  ExprContext expr{context.symbols, context.pass, statement.kind == KindOrg};
   const Error e = eval_expr(text, expr, out.kind, out.value);
   out.address_flag = expr.address_flag;
   return e;
 }
 
+// Operand field k, from 0; empty when there is none.
 std::string_view operand(const Statement& statement, int k) {
-  return k <= statement.fields.operand_count ? statement.fields.operand_text[k]
-                                             : std::string_view{};
+  return k < statement.fields.operand_count ? statement.fields.operand_text[k] : std::string_view{};
 }
 
 // Operand fields after the first must begin with the "," that separates them.
 Error data_operand(const Statement& statement, int k, std::string_view& text) {
   text = operand(statement, k);
-  if (k == 1) return Ok;
+  if (k == 0) return Ok;
   if (text.front() != ',') return IllegalComma;
   text.remove_prefix(1);
   return Ok;
@@ -38,8 +38,8 @@ Error data_operand(const Statement& statement, int k, std::string_view& text) {
 // DB and DW: the location counter grows by the bytes stored, also when an error ended
 // the directive (the run stops then anyway).
 Error advance_by_data(StatementContext& context, const Statement& statement, Error e) {
-  if (e == Ok && !context.pass.fits(statement.byte_count)) return AssembleAddressOverFlow;
-  context.pass.location_counter += statement.byte_count;
+  if (e == Ok && !context.location.fits(statement.byte_count)) return AssembleAddressOverFlow;
+  context.location.location_counter += statement.byte_count;
   return e;
 }
 
@@ -57,45 +57,45 @@ bool is_quote(char c) {
 Error org(StatementContext& context, Statement& statement) {
   if (statement.fields.operand_count != 1) return IllegalOperand;
   Evaluated v;
-  if (const Error e = evaluate(context, statement, operand(statement, 1), v); e != Ok) return e;
+  if (const Error e = evaluate(context, statement, operand(statement, 0), v); e != Ok) return e;
   if (v.kind == ExprKind::Undefined) return UndefinedLabel;
-  PassState& pass = context.pass;
-  if (v.value < pass.location_counter) return OperandRangeOver;
-  if (!pass.org_seen) {
-    pass.start_address = v.value;
-    pass.org_seen = true;
+  Location& location = context.location;
+  if (v.value < location.location_counter) return OperandRangeOver;
+  if (!location.org_seen) {
+    location.start_address = v.value;
+    location.org_seen = true;
   } else {
-    statement.byte_count = v.value - pass.location_counter;
+    statement.byte_count = v.value - location.location_counter;
   }
   statement.address = v.value;
-  pass.location_counter = v.value;
+  location.location_counter = v.value;
   return Ok;
 }
 
 Error start(StatementContext& context, Statement& statement) {
-  PassState& pass = context.pass;
+  Location& location = context.location;
   if (statement.fields.operand_count >= 2) return IllegalOperand;
-  if (pass.start_given) return StartAlreadyDefined;
+  if (location.start_given) return StartAlreadyDefined;
   if (statement.fields.operand_count == 0) return IllegalOperand;
   Evaluated v;
-  if (const Error e = evaluate(context, statement, operand(statement, 1), v); e != Ok) return e;
+  if (const Error e = evaluate(context, statement, operand(statement, 0), v); e != Ok) return e;
   if (v.kind == ExprKind::Defined) {
-    pass.execute_address = v.value;
-    pass.start_given = true;
+    location.execute_address = v.value;
+    location.start_given = true;
   }
   return Ok;
 }
 
 Error ds(StatementContext& context, Statement& statement) {
-  PassState& pass = context.pass;
-  if (!pass.org_seen) return OrgNotEntry;
+  Location& location = context.location;
+  if (!location.org_seen) return OrgNotEntry;
   if (statement.fields.operand_count >= 2) return IllegalOperand;
   Evaluated v;
-  if (evaluate(context, statement, operand(statement, 1), v) != Ok) return IllegalOperand;
+  if (evaluate(context, statement, operand(statement, 0), v) != Ok) return IllegalOperand;
   if (v.kind == ExprKind::Undefined) return UndefinedLabel;
   statement.byte_count = v.value;
-  if (!pass.fits(v.value)) return AssembleAddressOverFlow;
-  pass.location_counter += v.value;
+  if (!location.fits(v.value)) return AssembleAddressOverFlow;
+  location.location_counter += v.value;
   return Ok;
 }
 
@@ -115,10 +115,10 @@ Error db_operand(StatementContext& context, Statement& statement, std::string_vi
 }
 
 Error db(StatementContext& context, Statement& statement) {
-  if (!context.pass.org_seen) return OrgNotEntry;
+  if (!context.location.org_seen) return OrgNotEntry;
   if (statement.fields.operand_count == 0) return IllegalOperand;
   Error e = Ok;
-  for (int k = 1; e == Ok && k <= statement.fields.operand_count; ++k) {
+  for (int k = 0; e == Ok && k < statement.fields.operand_count; ++k) {
     std::string_view text;
     e = data_operand(statement, k, text);
     if (e == Ok) e = db_operand(context, statement, text);
@@ -127,16 +127,17 @@ Error db(StatementContext& context, Statement& statement) {
 }
 
 Error dw(StatementContext& context, Statement& statement) {
-  if (!context.pass.org_seen) return OrgNotEntry;
+  if (!context.location.org_seen) return OrgNotEntry;
   if (statement.fields.operand_count == 0) return IllegalOperand;
   Error e = Ok;
-  for (int k = 1; e == Ok && k <= statement.fields.operand_count; ++k) {
+  for (int k = 0; e == Ok && k < statement.fields.operand_count; ++k) {
     std::string_view text;
     Evaluated v;
     e = data_operand(statement, k, text);
     if (e == Ok) e = evaluate(context, statement, text, v);
     if (e == Ok) e = store_byte(statement, static_cast<std::uint8_t>(v.value & 0xFF));
     if (e == Ok) e = store_byte(statement, static_cast<std::uint8_t>(v.value >> 8));
+    if (e == Ok && v.address_flag != 0) statement.mark_address_value(static_cast<std::size_t>(k));
   }
   return advance_by_data(context, statement, e);
 }
@@ -144,44 +145,44 @@ Error dw(StatementContext& context, Statement& statement) {
 Error level(StatementContext& context, Statement& statement) {
   if (statement.fields.operand_count >= 2) return IllegalOperand;
   Evaluated v;
-  if (const Error e = evaluate(context, statement, operand(statement, 1), v); e != Ok) return e;
+  if (const Error e = evaluate(context, statement, operand(statement, 0), v); e != Ok) return e;
   if (v.kind == ExprKind::Undefined) return UndefinedLabel;
-  context.pass.level_flag = v.value != 0;
+  context.location.level_flag = v.value != 0;
   return Ok;
 }
 
 // The listing and dialect switches take no operand; their effect holds even when one is
 // given (the run stops on the error anyway).
 Error switch_directive(StatementContext& context, Statement& statement) {
-  PassState& pass = context.pass;
+  Location& location = context.location;
   switch (statement.kind) {
     case KindList:
-      pass.nolist_active = false;
+      context.listing.nolist_active = false;
       break;
     case KindNolist:
-      pass.nolist_active = true;
+      context.listing.nolist_active = true;
       break;
     case KindEject:
-      pass.eject_pending = true;
+      ++context.listing.eject_count;
       break;
     case KindAi:
-      pass.current_dialect = Dialect::AI;
+      location.current_dialect = Dialect::AI;
       break;
     case KindKc:
-      pass.current_dialect = Dialect::KC;
+      location.current_dialect = Dialect::KC;
       break;
     default:
-      pass.current_dialect = Dialect::EU;
+      location.current_dialect = Dialect::EU;
       break;
   }
   return statement.fields.operand_count >= 1 ? IllegalOperand : Ok;
 }
 
 Error equ_pass1(StatementContext& context, Statement& statement) {
-  const std::string_view label = statement.label_in_line();
+  const std::string_view label = statement.fields.label_text;
   if (statement.fields.operand_count != 1) return IllegalOperand;
   Evaluated v;
-  if (const Error e = evaluate(context, statement, operand(statement, 1), v); e != Ok) return e;
+  if (const Error e = evaluate(context, statement, operand(statement, 0), v); e != Ok) return e;
   if (v.kind == ExprKind::Undefined) {
     context.equ_deferred = true;  // defined in pass 2
     return Ok;
@@ -203,12 +204,12 @@ Error equ_pass1(StatementContext& context, Statement& statement) {
 Error equ_pass2(StatementContext& context, Statement& statement) {
   // Every EQU label of a first pass that deferred none is defined already.
   if (!context.equ_deferred) return Ok;
-  const std::string_view label = statement.label_in_line();
+  const std::string_view label = statement.fields.label_text;
   std::uint16_t existing = 0;
   std::uint8_t unused_flag = 0;
   if (context.symbols.find_symbol(label, existing, false, unused_flag) == Ok) return Ok;
   Evaluated v;
-  if (const Error e = evaluate(context, statement, operand(statement, 1), v); e != Ok) return e;
+  if (const Error e = evaluate(context, statement, operand(statement, 0), v); e != Ok) return e;
   const Error e = context.symbols.define_symbol(
       label, v.value, v.address_flag ? SymbolKind::Address : SymbolKind::Value);
   return e == Ok ? Ok : LabelTypeMismatch;
@@ -230,13 +231,14 @@ Error resolve_set_alias(std::span<const SetSymbol> set_symbols, SymbolTable& sym
 }
 
 Error equ_with_label(StatementContext& context, Statement& statement) {
-  return context.current_pass == 0 ? equ_pass1(context, statement) : equ_pass2(context, statement);
+  return context.pass == Pass::First ? equ_pass1(context, statement)
+                                     : equ_pass2(context, statement);
 }
 
 Error run_directive(StatementContext& context, Statement& statement) {
   switch (statement.kind) {
     case KindEqu:
-      return context.current_pass == 0 ? EquWithoutLabel : Ok;
+      return context.pass == Pass::First ? EquWithoutLabel : Ok;
     case KindOrg:
       return org(context, statement);
     case KindStart:

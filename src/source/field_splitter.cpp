@@ -59,7 +59,7 @@ class Splitter {
 
   std::size_t length() const { return pos_ - start_; }
   std::string_view current() const { return {buffer_ + start_, length()}; }
-  std::string_view& slot() { return index_ == 0 ? f_.mnemonic_text : f_.operand_text[index_]; }
+  std::string_view& slot() { return index_ == 0 ? f_.mnemonic_text : f_.operand_text[index_ - 1]; }
   bool quoted() const { return in_double_ || in_single_; }
   int open_at_end() const { return quoted() || depth_ != 0 ? IllegalQuoteOrParen : Ok; }
 
@@ -295,7 +295,7 @@ void Fields::clear() {
   label_text = {};
   mnemonic_text = {};
   // Only the slots the last split reached can hold a field.
-  std::fill_n(operand_text.begin() + 1, filled_slots, std::string_view{});
+  std::fill_n(operand_text.begin(), filled_slots, std::string_view{});
   filled_slots = 0;
   operand_count = 0;
   comment_text = {};

@@ -18,12 +18,12 @@ struct Fields {
   bool has_label = false;
   std::string_view label_text;     // without its colon
   std::string_view mnemonic_text;  // as written, not upper-cased
-  // Operand fields 1..operand_count (slot 0 is unused). Every field after the first
-  // begins with the character that started it: "," or, after a parenthesis split, "(".
-  std::array<std::string_view, MaxOperandFields + 1> operand_text;
+  // Operand fields 0..operand_count - 1. Every field after the first begins with the
+  // character that started it: "," or, after a parenthesis split, "(".
+  std::array<std::string_view, MaxOperandFields> operand_text;
   int operand_count = 0;
-  // Operand slots 1..filled_slots may hold a view; clear() empties only those, so that a
-  // short line does not pay for all 127 slots.
+  // Operand slots below filled_slots may hold a view; clear() empties only those, so that
+  // a short line does not pay for all 127 slots.
   int filled_slots = 0;
   std::string_view comment_text;  // from ";" inclusive to the end of the line
   std::uint16_t paren_split = 0;  // an operand field was split at "("

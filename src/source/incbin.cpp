@@ -143,7 +143,7 @@ Error read_plain_file(std::FILE* file, const IncbinRequest& request, IncbinResul
   if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return IllegalBinaryFileFormat;
   const auto length = static_cast<std::uint64_t>(end);
   if (length > request.bytes_left) return AssembleAddressOverFlow;
-  if (request.current_pass == 0) {
+  if (request.pass == Pass::First) {
     result.size = static_cast<std::uint32_t>(length);
     return Ok;
   }
@@ -176,7 +176,7 @@ Error read_bitmap_file(std::FILE* file, const IncbinRequest& request, IncbinResu
   // Every pixel row must lie inside the pixel data the header announces.
   if (pixels_size > data_size) return IllegalBitmapFileFormat;
   if (output_size > request.bytes_left) return AssembleAddressOverFlow;
-  if (request.current_pass == 0) {
+  if (request.pass == Pass::First) {
     result.size = static_cast<std::uint32_t>(output_size);
     return Ok;
   }
@@ -237,32 +237,36 @@ Error include_data_file(const std::string& name, const IncbinRequest& request,
 Error incbin_directive(StatementContext& context, Statement& statement) {
   std::string name;
   if (const Error e = parenthesised_file_name(statement.fields, name); e != Ok) return e;
-  const IncbinRequest request{context.current_pass, context.pass.bytes_left()};
+  const IncbinRequest request{context.pass, context.location.bytes_left()};
   IncbinResult result;
+  ErrorDetails& details = context.error_details;
   FoundFile found = find_file(name, context.sources.line_file_name(), context.search_dirs);
   // One of the run's own outputs is refused like a file that cannot be opened: it is
   // being replaced.
   if (found.found && context.outputs.holds(found.path)) {
-    statement.console_message = InvalidBinaryFileName;
-    statement.file_failure = {std::move(found.path), OutputOfTheRun};
+    details.console_message = InvalidBinaryFileName;
+    details.file_failure = {std::move(found.path), OutputOfTheRun};
     return IllegalBinaryFileFormat;
   }
   const Error e = include_data_file(found.path, request, result);
   if (result.opened) {
     record_dependency(context.sources, found.path);
   } else if (!found.found) {
-    statement.file_failure = {std::move(found.path), std::move(found.reason)};
+    details.file_failure = {std::move(found.path), std::move(found.reason)};
   } else {
-    statement.file_failure = {std::move(found.path), result.error_number != 0
-                                                         ? system_reason(result.error_number)
-                                                         : unusable_file_reason(found.path)};
+    details.file_failure = {std::move(found.path), result.error_number != 0
+                                                       ? system_reason(result.error_number)
+                                                       : unusable_file_reason(found.path)};
   }
-  statement.console_message = result.message;
-  statement.out_of_memory = result.out_of_memory;
+  if (e != Ok) {
+    details.console_message = result.message;
+    details.out_of_memory = result.out_of_memory;
+  }
   statement.byte_count = result.size;
-  statement.incbin_data = std::move(result.data);
+  context.incbin_bytes = std::move(result.data);
+  statement.incbin_data = context.incbin_bytes;
   // The readers have made sure that the data fits below the end of memory.
-  context.pass.location_counter += result.size;
+  context.location.location_counter += result.size;
   return e;
 }
 

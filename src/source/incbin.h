@@ -12,16 +12,16 @@
 namespace hdas {
 
 // #INCBIN (name): the bytes of a file, or of a monochrome bitmap turned into 8-pixel
-// column bytes, placed at the location counter. Pass 1 only measures; pass 2 leaves the
-// bytes in statement.incbin_data for the driver, which copies and releases them. The name
-// is looked up like that of #INCLUDE; a file that cannot be found or opened leaves its
-// name and reason in statement.file_failure.
+// column bytes, placed at the location counter. The first pass only measures; the second
+// leaves the bytes in context.incbin_bytes, seen through statement.incbin_data, for the
+// driver, which copies and releases them. The name is looked up like that of #INCLUDE; a
+// file that cannot be found or opened leaves its name and reason in context.error_details.
 Error incbin_directive(StatementContext& context, Statement& statement);
 
 // What the readers need of the run.
 struct IncbinRequest {
-  int current_pass = 0;  // 0 measures only; 1 also produces the bytes
-  // The most bytes that fit below the end of memory (PassState::bytes_left()).
+  Pass pass = Pass::First;  // the first only measures; the second also produces the bytes
+  // The most bytes that fit below the end of memory (Location::bytes_left()).
   std::uint64_t bytes_left = 0x10000;
 };
 

@@ -11,7 +11,7 @@ namespace hdas {
 
 Error parenthesised_file_name(const Fields& fields, std::string& name) {
   if (fields.operand_count == 0) return IllegalOperand;
-  const std::string_view operand = fields.operand_text[1];
+  const std::string_view operand = fields.operand_text[0];
   if (operand.size() < 3) return InvalidIncludeFileName;
   if (operand.front() != '(' || operand.back() != ')') return IllegalOperand;
   // Further operand fields are ignored.
@@ -27,7 +27,7 @@ std::size_t record_dependency(SourceStack& sources, std::string_view name) {
   return seen.size();
 }
 
-Error include_directive(StatementContext& context, Statement& statement) {
+Error include_directive(StatementContext& context, const Statement& statement) {
   SourceStack& sources = context.sources;
   // A file that includes itself, directly or through others, ends here too.
   if (sources.include_depth() >= SourceStack::MaxIncludeDepth) return CouldNotNestInclude;
@@ -38,17 +38,17 @@ Error include_directive(StatementContext& context, Statement& statement) {
   // holds no lines, and a device or pipe could block or never end.
   FoundFile found = find_file(name, sources.line_file_name(), context.search_dirs);
   if (!found.found) {
-    statement.file_failure = {std::move(found.path), std::move(found.reason)};
+    context.error_details.file_failure = {std::move(found.path), std::move(found.reason)};
     return InvalidIncludeFileName;
   }
   // One of the run's own outputs is refused: it is being replaced.
   if (context.outputs.holds(found.path)) {
-    statement.file_failure = {std::move(found.path), OutputOfTheRun};
+    context.error_details.file_failure = {std::move(found.path), OutputOfTheRun};
     return InvalidIncludeFileName;
   }
   SourceStack::Nested file;
   if (int error_number = 0; !load_source(found.path, file.text, &error_number)) {
-    statement.file_failure = {std::move(found.path), system_reason(error_number)};
+    context.error_details.file_failure = {std::move(found.path), system_reason(error_number)};
     return InvalidIncludeFileName;
   }
   file.file = record_dependency(sources, found.path);

@@ -10,10 +10,10 @@
 namespace hdas {
 
 // #INCLUDE (name): the named file's lines are read in place of the line until that file
-// ends. The name is looked up as search_candidates() says; a file that cannot be found
-// or read leaves its name and reason in statement.file_failure. Up to 255 files are open above the
-// main source; each is read whole, so the depth needs no open descriptors.
-Error include_directive(StatementContext& context, Statement& statement);
+// ends. The name is looked up as search_candidates() says; a file that cannot be found or
+// read leaves its name and reason in context.error_details. Up to 255 files are open
+// above the main source; each is read whole, so the depth needs no open descriptors.
+Error include_directive(StatementContext& context, const Statement& statement);
 
 // The file name of #INCLUDE and #INCBIN: the text between the parentheses of operand 1,
 // as written. IllegalOperand without an operand or without the parentheses,

@@ -51,9 +51,8 @@ struct SourceText {
 bool load_source(const std::string& path, SourceText& out, int* error_number = nullptr);
 
 // One physical line: at most 256 characters. A line without CR (other than right before
-// its LF) and without NUL is seen where it stands in the source (so its label may be kept
-// there, see KeptText); any other line is copied into `chars`, which is zero beyond the
-// characters stored, so its text is terminated.
+// its LF) and without NUL is seen where it stands in the source; any other line is copied
+// into `chars`, which is zero beyond the characters stored, so its text is terminated.
 struct LineBuffer {
   std::array<char, 258> chars{};
   std::size_t stored = 0;  // characters held in `chars`; 0 for a line seen in place

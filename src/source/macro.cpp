@@ -21,10 +21,10 @@ bool is_reserved_name(const std::string& upper) {
          upper == MacroDirective || upper == EndMacroDirective || is_mnemonic_name(upper);
 }
 
-// Operand field k without the "," that separates it from the one before.
+// Operand field k (from 0) without the "," that separates it from the one before.
 std::string_view field_text(const Fields& f, int k) {
   std::string_view text = f.operand_text[static_cast<std::size_t>(k)];
-  if (k >= 2 && text.starts_with(',')) text.remove_prefix(1);
+  if (k >= 1 && text.starts_with(',')) text.remove_prefix(1);
   return text;
 }
 
@@ -32,24 +32,24 @@ std::string_view field_text(const Fields& f, int k) {
 
 Error macro_definition(StatementContext& context, Statement& statement) {
   const Fields& f = statement.fields;
-  PassState& pass = context.pass;
+  Macros& macros = context.macros;
   statement.kind = KindMacro;
   if (!f.has_label) return IllegalMacroEndm;  // the name stands in the label field
-  if (context.current_pass == 1) {
-    pass.defining_macro = true;
+  if (context.pass == Pass::Second) {
+    macros.defining = true;
     return Ok;
   }
   if (const Error e = check_symbol_name(f.label_text); e != Ok) return e;
   std::string upper;
   copy_upper(upper, f.label_text);
-  if (context.macros.find(upper) != nullptr || is_reserved_name(upper)) {
+  if (macros.table.find(upper) != nullptr || is_reserved_name(upper)) {
     return MacroAlreadyDefined;
   }
   Macro macro;
   macro.name = f.label_text;
-  for (int k = 1; k <= f.operand_count; ++k) {
+  for (int k = 0; k < f.operand_count; ++k) {
     const std::string_view text = field_text(f, k);
-    if (k >= 2 && !f.operand_text[static_cast<std::size_t>(k)].starts_with(',')) {
+    if (k >= 1 && !f.operand_text[static_cast<std::size_t>(k)].starts_with(',')) {
       return IllegalMacroParameter;  // split off at "(" where a "," was due
     }
     macro.parameters.emplace_back(text);
@@ -57,69 +57,59 @@ Error macro_definition(StatementContext& context, Statement& statement) {
   if (const Error e = check_macro_parameters(macro.parameters); e != Ok) return e;
   macro.defined_at = context.sources.line_place;
   macro.included_from = context.sources.inclusion_chain();
-  pass.macro_body = &context.macros.define(std::move(upper), std::move(macro));
-  pass.defining_macro = true;
+  macros.body = &macros.table.define(std::move(upper), std::move(macro));
+  macros.defining = true;
   return Ok;
 }
 
-Error macro_body_line(StatementContext& context, Statement& statement, std::string_view text) {
-  PassState& pass = context.pass;
+Error macro_body_line(StatementContext& context, Statement& statement) {
+  Macros& macros = context.macros;
   statement.kind = KindMacro;
   // Only a line that splits into a #ENDM or #MACRO mnemonic is more than body text.
-  if (split_fields(text, statement.fields) == Ok && !statement.fields.mnemonic_text.empty()) {
+  if (split_fields(statement.text, statement.fields) == Ok &&
+      !statement.fields.mnemonic_text.empty()) {
     const Fields& f = statement.fields;
-    std::string& upper = statement.upper_mnemonic;
+    std::string upper;
     copy_upper(upper, f.mnemonic_text);
     if (upper == EndMacroDirective) {
-      pass.defining_macro = false;
-      pass.macro_body = nullptr;
+      macros.defining = false;
+      macros.body = nullptr;
       return f.has_label || f.operand_count != 0 ? IllegalOperand : Ok;
     }
     if (upper == MacroDirective) return IllegalMacroEndm;  // definitions do not nest
   }
   statement.listed_as_written = true;
-  if (pass.macro_body != nullptr) pass.macro_body->body.emplace_back(text);
+  if (macros.body != nullptr) macros.body->body.emplace_back(statement.text);
   return Ok;
 }
 
 Error use_macro(StatementContext& context, Statement& statement, const Macro& macro) {
   const Fields& f = statement.fields;
-  PassState& pass = context.pass;
+  Macros& macros = context.macros;
   SourceStack& sources = context.sources;
   statement.kind = KindMacro;
   if (static_cast<std::size_t>(f.operand_count) > macro.parameters.size()) {
     return IllegalMacroParameter;
   }
   if (sources.expansion_depth() >= SourceStack::MaxExpansionDepth) return CouldNotNestMacro;
-  if (macro.body.size() > MaxExpandedLines - pass.expanded_lines) return CouldNotNestMacro;
-  pass.expanded_lines += static_cast<std::uint32_t>(macro.body.size());
+  if (macro.body.size() > MaxExpandedLines - macros.expanded_lines) return CouldNotNestMacro;
+  macros.expanded_lines += static_cast<std::uint32_t>(macro.body.size());
 
   std::array<std::string_view, Macro::MaxParameters> arguments{};
-  for (int k = 1; k <= f.operand_count; ++k) {
-    arguments[static_cast<std::size_t>(k - 1)] = field_text(f, k);
+  for (int k = 0; k < f.operand_count; ++k) {
+    arguments[static_cast<std::size_t>(k)] = field_text(f, k);
   }
   const std::string text = expand_macro_body(
-      macro, std::span(arguments).first(macro.parameters.size()), ++pass.expansion_count);
+      macro, std::span(arguments).first(macro.parameters.size()), ++macros.expansion_count);
   SourceStack::Nested expansion;
   expansion.text.bytes.assign(text.begin(), text.end());
   expansion.file = macro.defined_at.file;
   expansion.body_line = macro.defined_at.line;
   expansion.opened_at = sources.line_place;
   expansion.listed_line = sources.listed_line;
-  expansion.if_depth = pass.if_depth;
+  expansion.if_depth = context.conditions.depth();
   expansion.macro = &macro;
   sources.push_expansion(std::move(expansion));
-  return Ok;
-}
-
-Error close_finished_expansions(StatementContext& context) {
-  SourceStack& sources = context.sources;
-  while (sources.reading_expansion()) {
-    const SourceStack::Nested& top = sources.nested.back();
-    if (top.text.cursor < top.text.bytes.size()) break;
-    if (context.pass.if_depth != top.if_depth) return IllegalIfEndif;
-    sources.pop();
-  }
   return Ok;
 }
 

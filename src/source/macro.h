@@ -11,16 +11,12 @@ namespace hdas {
 // the macro; the second meets the same definition again and only reads past its body.
 Error macro_definition(StatementContext& context, Statement& statement);
 
-// A line read while a definition is open: #ENDM closes it; any other line is part of the
-// body, kept as written (in the first pass) and listed as written.
-Error macro_body_line(StatementContext& context, Statement& statement, std::string_view text);
+// A line read while a definition is open (statement.text): #ENDM closes it; any other line
+// is part of the body, kept as written (in the first pass) and listed as written.
+Error macro_body_line(StatementContext& context, Statement& statement);
 
 // A line whose mnemonic names a macro: its operand fields are the arguments, and the
 // macro's body with the arguments in place is read next, in place of the line.
 Error use_macro(StatementContext& context, Statement& statement, const Macro& macro);
-
-// Closes the expansions whose lines have all been read, before the next line is read; an
-// expansion must leave the #IF blocks as it found them (error 23).
-Error close_finished_expansions(StatementContext& context);
 
 }  // namespace hdas

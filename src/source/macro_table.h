@@ -44,6 +44,31 @@ class MacroTable {
   std::unordered_map<std::string, Macro> macros_;
 };
 
+// The macros of a run, and where the pass stands with them.
+struct Macros {
+  MacroTable table;  // defined in the first pass, used as they are in the second
+
+  // The rest starts afresh with each pass. A definition being read: its lines up to #ENDM
+  // are its body. The first pass keeps them in `body`; the second, which meets the same
+  // definitions, only lists them (`body` is null there).
+  bool defining = false;
+  Macro* body = nullptr;
+  // A #MACRO line inside a skipped block: the lines up to #ENDM are passed over like the
+  // block's others, but an #IF among them is not evaluated (its condition may name the
+  // macro's parameters).
+  bool skipping_definition = false;
+  unsigned expansion_count = 0;      // the number of the last expansion, for "\@"
+  std::uint32_t expanded_lines = 0;  // the lines all expansions of the pass have held
+
+  void begin_pass() {
+    defining = false;
+    body = nullptr;
+    skipping_definition = false;
+    expansion_count = 0;
+    expanded_lines = 0;
+  }
+};
+
 // Checks a definition's parameter list: each a valid name, none twice, at most 16.
 // Ok or IllegalMacroParameter.
 Error check_macro_parameters(std::span<const std::string> parameters);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace hdas {
 
@@ -13,6 +14,14 @@ struct SourcePlace {
   int line = 0;
 
   friend bool operator==(const SourcePlace&, const SourcePlace&) = default;
+};
+
+// A line of a file with the #INCLUDE lines that led to it: `inclusion` names them for
+// SourceStack::inclusion_chain() for the rest of the pass, also once their files have
+// been closed (0: the main source, which no line includes).
+struct LinePlace {
+  SourcePlace at;
+  std::uint32_t inclusion = 0;
 };
 
 }  // namespace hdas

@@ -1,23 +1,92 @@
 #include "source/source_stack.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "source/macro_table.h"
 
 namespace hdas {
 
-std::vector<SourcePlace> SourceStack::inclusion_chain() const {
-  std::vector<SourcePlace> chain;
-  if (line_depth == 0) return chain;
-  if (line_in_expansion) {
-    const std::size_t own = line_depth - 1;
-    if (own < nested.size() && nested[own].macro != nullptr)
-      return nested[own].macro->included_from;
-    return chain;
+void SourceStack::next_nested_line(SourceLine& line) {
+  using Kind = SourceLine::Kind;
+  SourceText& source = nested_.back().text;
+  // Every line of an expansion ends with LF: it has ended once its text is read.
+  if (nested_.back().kind == SourceKind::Expansion && source.cursor >= source.bytes.size()) {
+    line.kind = Kind::SourceEnded;
+    line.text = {};
+    return;
   }
-  chain.push_back(line_opened_at);
-  for (std::size_t k = line_depth - 1; k-- > 0;) {
-    if (k >= nested.size()) continue;
-    if (nested[k].expansion) break;
-    chain.push_back(nested[k].opened_at);
+  note_nested_line();
+  const ReadResult read = read_source_line(source, buffer_);
+  line.text = buffer_.text();
+  line.kind = read == LineOverflow ? Kind::TooLong : Kind::Text;
+  if (read == EndOfFile) {
+    if (line.text.empty()) {
+      line.kind = Kind::SourceEnded;
+    } else {
+      // An included file's last line is assembled even without a line end; the file then
+      // ends with the next read, also when a 0x1A ended the line before the real end. (In
+      // the main source reading goes on after a 0x1A.)
+      source.cursor = source.bytes.size();
+    }
+  }
+}
+
+void SourceStack::end_source() {
+  const bool expansion = nested_.back().kind == SourceKind::Expansion;
+  nested_.pop_back();
+  if (!expansion) {
+    --include_depth_;
+  } else if (nested_.empty()) {
+    ++main_line_count_;
+  } else if (nested_.back().kind == SourceKind::File) {
+    ++nested_.back().line_count;
+  }
+}
+
+void SourceStack::push_include(Nested file) {
+  file.kind = SourceKind::File;
+  inclusions_.push_back({file.opened_at, line_in_expansion ? 0 : line_inclusion_});
+  file.inclusion = static_cast<std::uint32_t>(inclusions_.size());
+  nested_.push_back(std::move(file));
+  ++include_depth_;
+}
+
+void SourceStack::push_expansion(Nested expansion) {
+  expansion.kind = SourceKind::Expansion;
+  nested_.push_back(std::move(expansion));
+}
+
+void SourceStack::note_nested_line() {
+  line_depth_ = nested_.size();
+  line_in_expansion = false;
+  Nested& top = nested_.back();
+  if (top.kind == SourceKind::Expansion) {
+    line_place = {top.file, ++top.body_line};
+    listed_line = top.listed_line;
+    line_in_expansion = true;
+    line_inclusion_ = 0;
+  } else {
+    line_place = {top.file, top.line_count + 1};
+    listed_line = line_place.line;
+    line_inclusion_ = top.inclusion;
+  }
+}
+
+std::vector<SourcePlace> SourceStack::inclusion_chain() const {
+  if (!line_in_expansion) return inclusion_chain(line_inclusion_);
+  const std::size_t own = line_depth_ - 1;
+  if (own < nested_.size() && nested_[own].macro != nullptr) {
+    return nested_[own].macro->included_from;
+  }
+  return {};
+}
+
+std::vector<SourcePlace> SourceStack::inclusion_chain(std::uint32_t inclusion) const {
+  std::vector<SourcePlace> chain;
+  for (; inclusion != 0 && inclusion <= inclusions_.size();
+       inclusion = inclusions_[inclusion - 1].outer) {
+    chain.push_back(inclusions_[inclusion - 1].at);
   }
   return chain;
 }
@@ -25,11 +94,29 @@ std::vector<SourcePlace> SourceStack::inclusion_chain() const {
 std::vector<SourceStack::Use> SourceStack::expansion_chain() const {
   std::vector<Use> chain;
   if (!line_in_expansion) return chain;
-  for (std::size_t k = std::min(line_depth, nested.size()); k-- > 0;) {
-    if (!nested[k].expansion) break;
-    chain.push_back({nested[k].opened_at, nested[k].macro});
+  for (std::size_t k = std::min(line_depth_, nested_.size()); k-- > 0;) {
+    if (nested_[k].kind != SourceKind::Expansion) break;
+    chain.push_back({nested_[k].opened_at, nested_[k].macro});
   }
   return chain;
+}
+
+void SourceStack::reset() {
+  nested_.clear();
+  include_depth_ = 0;
+  main_line_count_ = 0;
+  inclusions_.clear();
+  line_inclusion_ = 0;
+  line_depth_ = 0;
+  line_place = {};
+  listed_line = 0;
+  line_in_expansion = false;
+  main.rewind();
+}
+
+void SourceStack::close_all() {
+  reset();
+  main = SourceText{};
 }
 
 }  // namespace hdas

@@ -13,16 +13,35 @@ namespace hdas {
 
 struct Macro;
 
+// What the source stack hands out: the next line of the innermost source, or the news
+// that a source has no line left.
+struct SourceLine {
+  enum class Kind : std::uint8_t {
+    Text,     // a line, `text`, without its line end
+    TooLong,  // 256 bytes without a line end
+    // The innermost source above the main one has no line left; it stays open until
+    // end_source() closes it.
+    SourceEnded,
+    MainEnded,  // the main source has no line left: the pass is complete
+  };
+  Kind kind = Kind::Text;
+  std::string_view text;  // valid until the next read
+};
+
 // The main source and what is read in place of a line above it, innermost last: the
 // files opened by #INCLUDE and the expansions of macros, in any mix. An expansion is a
 // line source like a file: its text is the macro's body with the arguments in place.
-struct SourceStack {
+// Reading goes through next_line(), and every source ends through end_source().
+class SourceStack {
+ public:
   static constexpr std::size_t MaxIncludeDepth = 255;
   static constexpr std::size_t MaxExpansionDepth = 32;
 
+  enum class SourceKind : std::uint8_t { File, Expansion };
+
   struct Nested {
     SourceText text;
-    bool expansion = false;
+    SourceKind kind = SourceKind::File;
     // A file's counter of its own numbering; the #INCLUDE line's count step brings it to
     // 0. An expansion has none: its lines count as the line that used the macro.
     int line_count = -1;
@@ -35,88 +54,79 @@ struct SourceStack {
     int listed_line = 0;
     std::uint16_t if_depth = 0;
     const Macro* macro = nullptr;
+    std::uint32_t inclusion = 0;  // files only: the #INCLUDE lines that led to it
   };
 
   SourceText main;
   std::string main_name;  // the source as named on the command line
-  int main_line_count = 0;
-  std::vector<Nested> nested;
   // Every #INCLUDE and #INCBIN file opened during the run, by the path opened, in the
   // order first opened, each once; kept across the passes (reset() leaves it). A macro
   // defined in the main source has file 0.
   std::vector<std::string> dependencies;
 
-  // The line being processed, noted by note_line() before it is read: its place (for an
-  // expanded line, in the macro's body), the line number the listing and the console
-  // show for it (for an expanded line the using line's), whether it comes from an
-  // expansion, how many sources were nested then, and the line that opened its source.
+  // The line read last (for a source's end, the line one past its last; the end of an
+  // expansion notes no line): its place (for an expanded line, in the macro's body), the
+  // line number the listing and the console show for it (for an expanded line the using
+  // line's), and whether it comes from an expansion.
   SourcePlace line_place;
   int listed_line = 0;
   bool line_in_expansion = false;
-  std::size_t line_depth = 0;
-  SourcePlace line_opened_at;
+
+  // The next line of the innermost source. (Written into the caller's record: a record
+  // returned by value is put together in pieces and read back whole, which costs a
+  // processor a stall on every line.) A line of the main source, by far the most common,
+  // is read here; the rest in next_nested_line().
+  void next_line(SourceLine& line) {
+    if (!nested_.empty()) return next_nested_line(line);
+    line_depth_ = 0;
+    line_in_expansion = false;
+    line_inclusion_ = 0;
+    line_place = {0, main_line_count_ + 1};
+    listed_line = line_place.line;
+    const ReadResult read = read_source_line(main, buffer_);
+    line.text = buffer_.text();
+    line.kind = read == LineOverflow                     ? SourceLine::Kind::TooLong
+                : read == EndOfFile && line.text.empty() ? SourceLine::Kind::MainEnded
+                                                         : SourceLine::Kind::Text;
+  }
+  // Closes the innermost source once next_line() has found it ended. A finished expansion
+  // takes the count step of the line that used the macro, which its lines did not take.
+  void end_source();
+  // The innermost source above the main one (there is one).
+  const Nested& innermost() const { return nested_.back(); }
+
+  // A file opened by the line read last; its lines are read next.
+  void push_include(Nested file);
+  // The expansion of a macro used by the line read last; its lines are read next.
+  void push_expansion(Nested expansion);
 
   std::size_t include_depth() const { return include_depth_; }
-  std::size_t expansion_depth() const { return nested.size() - include_depth_; }
-  SourceText& current() { return nested.empty() ? main : nested.back().text; }
-  bool reading_expansion() const { return !nested.empty() && nested.back().expansion; }
+  std::size_t expansion_depth() const { return nested_.size() - include_depth_; }
+  bool reading_expansion() const {
+    return !nested_.empty() && nested_.back().kind == SourceKind::Expansion;
+  }
+  // The #IF blocks open when the innermost expansion began (reading_expansion()).
+  std::uint16_t expansion_if_depth() const { return nested_.back().if_depth; }
+
   // The name of a place's file: the main source's, or an included file's as opened.
   std::string_view file_name(std::size_t file) const {
     return file == 0 || file > dependencies.size() ? std::string_view(main_name)
                                                    : std::string_view(dependencies[file - 1]);
   }
-  // The file of the line noted last, for a directive in it (an expanded line's file is
-  // the one its macro was defined in).
+  // The file of the line read last, for a directive in it (an expanded line's file is the
+  // one its macro was defined in).
   std::string_view line_file_name() const { return file_name(line_place.file); }
+  // The line read last with the #INCLUDE lines that led to it (for an expanded line, no
+  // inclusion: see inclusion_chain()).
+  LinePlace line() const { return {line_place, line_inclusion_}; }
 
-  void push_include(Nested file) {
-    nested.push_back(std::move(file));
-    ++include_depth_;
-  }
-  void push_expansion(Nested expansion) {
-    expansion.expansion = true;
-    nested.push_back(std::move(expansion));
-  }
-  // Closes the innermost source. A finished expansion takes the count step of the line
-  // that used the macro, which its lines did not take.
-  void pop() {
-    const bool expansion = nested.back().expansion;
-    nested.pop_back();
-    if (!expansion) {
-      --include_depth_;
-    } else if (nested.empty()) {
-      ++main_line_count;
-    } else if (!nested.back().expansion) {
-      ++nested.back().line_count;
-    }
-  }
-  // Notes the place of the line that the current source gives next.
-  void note_line() {
-    line_depth = nested.size();
-    line_in_expansion = false;
-    if (nested.empty()) {
-      line_place = {0, main_line_count + 1};
-      listed_line = line_place.line;
-      line_opened_at = {};
-      return;
-    }
-    Nested& top = nested.back();
-    line_opened_at = top.opened_at;
-    if (top.expansion) {
-      line_place = {top.file, ++top.body_line};
-      listed_line = top.listed_line;
-      line_in_expansion = true;
-    } else {
-      line_place = {top.file, top.line_count + 1};
-      listed_line = line_place.line;
-    }
-  }
-  // The #INCLUDE lines through which the noted line was reached, innermost first, up to
-  // the first expansion (the expansions' own places are told by expansion_chain()). For
-  // an expanded line, the #INCLUDE lines that led to its macro's definition. The sources
-  // below the line's own stay open while it is processed; its own may close (at its
-  // end), which is why the line that opened it is noted with the line.
+  // The #INCLUDE lines through which the line read last was reached, innermost first, up
+  // to the first expansion (the expansions' own places are told by expansion_chain()).
+  // For an expanded line, the #INCLUDE lines that led to its macro's definition.
   std::vector<SourcePlace> inclusion_chain() const;
+  // The #INCLUDE lines that a LinePlace's `inclusion` names, innermost first; valid for
+  // the whole pass.
+  std::vector<SourcePlace> inclusion_chain(std::uint32_t inclusion) const;
   // For an expanded line, the lines that used the macros it comes from, innermost first,
   // each with its macro.
   struct Use {
@@ -124,28 +134,44 @@ struct SourceStack {
     const Macro* macro;
   };
   std::vector<Use> expansion_chain() const;
+
   // Counts one statement of the current source and returns the index of its next line.
-  // An expansion's lines are not counted (they all show the using line's number); pop()
-  // counts the line that used the macro.
+  // An expansion's lines are not counted (they all show the using line's number);
+  // end_source() counts the line that used the macro.
   int advance_line_count() {
-    if (nested.empty()) return ++main_line_count;
-    Nested& top = nested.back();
-    return top.expansion ? top.listed_line - 1 : ++top.line_count;
+    if (nested_.empty()) return ++main_line_count_;
+    Nested& top = nested_.back();
+    return top.kind == SourceKind::Expansion ? top.listed_line - 1 : ++top.line_count;
   }
-  // Closes every nested source and clears the counters; the main source stays loaded.
-  void reset() {
-    nested.clear();
-    include_depth_ = 0;
-    main_line_count = 0;
-    line_place = {};
-    listed_line = 0;
-    line_in_expansion = false;
-    line_depth = 0;
-    line_opened_at = {};
-  }
+  // Closes every nested source and clears the counters; the main source stays loaded and
+  // is read again from its start.
+  void reset();
+  // Closes every source, the main one too.
+  void close_all();
 
  private:
+  // An #INCLUDE line, and the inclusion of the file that holds it (0: none further, for
+  // the main source and for a line of an expansion, where the chain stops).
+  struct Inclusion {
+    SourcePlace at;
+    std::uint32_t outer = 0;
+  };
+
+  // next_line() while a source above the main one is read.
+  void next_nested_line(SourceLine& line);
+  // Notes the place of the line that the innermost nested source gives next.
+  void note_nested_line();
+
+  int main_line_count_ = 0;
+  std::vector<Nested> nested_;
   std::size_t include_depth_ = 0;
+  // The #INCLUDE lines met in this pass, in order; an Inclusion's number is its index + 1.
+  std::vector<Inclusion> inclusions_;
+  std::uint32_t line_inclusion_ = 0;
+  // How many sources were nested when the line read last was noted: the line's own source
+  // and the ones below it stay open while it is processed, unless its own has ended.
+  std::size_t line_depth_ = 0;
+  LineBuffer buffer_;  // where a line that is not seen in place is put together
 };
 
 }  // namespace hdas

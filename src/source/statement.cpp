@@ -29,11 +29,11 @@ constexpr std::array<std::uint8_t, 256> SkippedLineStops = [] {
 }();
 
 // A line inside a skipped block counts only for the errors of its splitting and as #IF,
-// #ELSE or #ENDIF. Pass 1 has split every line already, so in pass 2 only a "#" matters.
-// In pass 1 a line (shorter than the longest field) that holds no ":", quote,
-// parenthesis or "#" before its comment can give neither, so it need not be split.
-bool inert_skipped_line(std::string_view text, int current_pass) {
-  if (current_pass == 1) return text.find('#') == std::string_view::npos;
+// #ELSE or #ENDIF. The first pass has split every line already, so in the second only a
+// "#" matters. In the first a line (shorter than the longest field) that holds no ":",
+// quote, parenthesis or "#" before its comment can give neither, so it need not be split.
+bool inert_skipped_line(std::string_view text, Pass pass) {
+  if (pass == Pass::Second) return text.find('#') == std::string_view::npos;
   if (text.size() >= 256) return false;
   for (const char c : text) {
     const std::uint8_t stop = SkippedLineStops[static_cast<unsigned char>(c)];
@@ -42,39 +42,39 @@ bool inert_skipped_line(std::string_view text, int current_pass) {
   return true;
 }
 
-Error try_match(const StatementContext& context, Statement& statement, std::uint16_t mask1,
+Error try_match(StatementContext& context, Statement& statement, std::uint16_t mask1,
                 std::uint16_t mask2) {
   const Fields& f = statement.fields;
   MatchRequest request;
   request.mnemonic = f.mnemonic_text;
-  request.dialect = context.pass.current_dialect;
+  request.dialect = context.location.current_dialect;
   request.has_operand1 = f.operand_count >= 1;
   request.has_operand3 = f.operand_count >= 3;
-  request.operand1_text = f.operand_text[1];
+  request.operand1_text = f.operand_text[0];
   request.paren_split = f.paren_split != 0;
-  std::copy(statement.operand_class.begin() + 1, statement.operand_class.end(),
+  std::copy(statement.operand_class.begin(), statement.operand_class.end(),
             request.classes.begin());
 
   MatchResult result;
   const Error e = match_template(request, {mask1, mask2, MaskGeneric, MaskGeneric}, result);
   if (result.kc_reinterpreted) statement.kc_reinterpreted = 1;
   if (e != Ok) return e;
-  if (!context.pass.fits(result.length)) return AssembleAddressOverFlow;
+  if (!context.location.fits(result.length)) return AssembleAddressOverFlow;
   statement.template_index = result.template_index;
   statement.byte_count = result.length;
-  context.pass.location_counter += result.length;
+  context.location.location_counter += result.length;
   return Ok;
 }
 
 Error instruction(StatementContext& context, Statement& statement) {
   Fields& f = statement.fields;
   if (f.mnemonic_text.size() >= 6) return OperationTypeMismatch;
-  if (!context.pass.org_seen) return OrgNotEntry;
+  if (!context.location.org_seen) return OrgNotEntry;
   if (f.operand_count >= 5) return IllegalOperand;
 
-  ExprContext expr{context.symbols, context.current_pass};
+  ExprContext expr{context.symbols, context.pass};
   for (int k = 1; k <= 4 && k <= f.operand_count; ++k) {
-    std::string_view text = f.operand_text[k];
+    std::string_view text = f.operand_text[k - 1];
     if (k >= 2) {
       if (text.front() == ',') {
         text.remove_prefix(1);
@@ -82,28 +82,34 @@ Error instruction(StatementContext& context, Statement& statement) {
         return IllegalComma;
       }
     }
-    OperandRequest request{k, text, f.mnemonic_text, context.pass.current_dialect,
+    OperandRequest request{k, text, f.mnemonic_text, context.location.current_dialect,
                            statement.specific_index};
     ClassifiedOperand operand;
+    expr.address_flag = 0;
     const Error e = classify_operand(request, expr, operand);
     if (e == OperandNotEntry) break;  // an empty operand, as after a trailing comma
     if (e != Ok) return e;
     if (operand.jr_sign != 0) statement.jr_sign = operand.jr_sign;
-    if (context.current_pass == 1 && (operand.operand_class & 0x0F) == 14) return UndefinedLabel;
+    if (context.pass == Pass::Second && (operand.operand_class & 0x0F) == 14) {
+      return UndefinedLabel;
+    }
     if (k == 2 && operand.specific != 0) {
-      statement.operand_class[1] = general_class(statement.operand_class[1]);
+      statement.operand_class[0] = general_class(statement.operand_class[0]);
     }
     if (statement.specific_index == 0 && operand.specific != 0) {
       statement.specific_index = operand.specific;
     }
-    statement.operand_class[k] = operand.operand_class;
-    statement.operand_value[k] = operand.value;
+    statement.operand_class[k - 1] = operand.operand_class;
+    statement.operand_value[k - 1] = operand.value;
+    if (expr.address_flag != 0) statement.mark_address_value(k - 1);
   }
 
   // An operand that names SX, SY or SZ asks for exactly that form; otherwise LEVEL 1 tries
   // the forms that single out $31, $30 and $0 before the general ones.
   if (statement.specific_index != 0) return try_match(context, statement, MaskExact, MaskExact);
-  if (!context.pass.level_flag) return try_match(context, statement, MaskGeneric, MaskGeneric);
+  if (!context.location.level_flag) {
+    return try_match(context, statement, MaskGeneric, MaskGeneric);
+  }
   constexpr std::uint16_t attempts[4][2] = {{MaskExact, MaskExact},
                                             {MaskGeneric, MaskExact},
                                             {MaskExact, MaskGeneric},
@@ -146,74 +152,66 @@ void Statement::clear(std::uint32_t location_counter) {
   byte_count = 0;
   operand_class.fill(0);
   operand_value.fill(0);
+  address_values.fill(0);
   incbin_data = {};
-  console_message = {};
-  out_of_memory = false;
-  if (!file_failure.name.empty()) file_failure = {};
+  text = {};
   fields.clear();
 }
 
-std::string_view Statement::label_in_line() const {
-  const std::string_view label = fields.label_text;
-  const std::string_view text = line.text();
-  std::size_t at = 0;
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-  if (text.substr(at).starts_with(label)) return text.substr(at, label.size());
-  return label;
+void StatementContext::begin_pass(Pass next, const Location& start) {
+  pass = next;
+  location = start;
+  conditions = ConditionStack{};
+  listing = ListingState{};
+  macros.begin_pass();
+  sources.reset();
 }
 
-Error process_statement(StatementContext& context, Statement& statement) {
-  statement.clear(context.pass.location_counter);
+Error end_sources(StatementContext& context, SourceLine& line) {
   SourceStack& sources = context.sources;
-  PassState& pass = context.pass;
-  if (sources.reading_expansion()) {
-    if (const Error e = close_finished_expansions(context); e != Ok) return e;
-  }
-
-  LineBuffer& line = statement.line;
-  sources.note_line();
-  statement.in_expansion = sources.line_in_expansion;
-  SourceText& file = sources.current();
-  const ReadResult read = read_source_line(file, line);
-  // Only a file ends this way: an expansion's lines all end with LF, and it is closed
-  // above once they are read.
-  if (read == EndOfFile && !sources.nested.empty()) {
-    if (line.text().empty()) {
-      if (pass.defining_macro) return IllegalMacroEndm;  // the file ends inside a definition
-      sources.pop();
-      return Ok;
+  for (;;) {
+    if (line.kind == SourceLine::Kind::MainEnded) {
+      return context.macros.defining ? IllegalMacroEndm : Ok;
     }
-    // An included file's last line is assembled even without a line end; the file then
-    // ends with the next call, also when a 0x1A ended the line before the real end.
-    file.cursor = file.bytes.size();
+    if (line.kind != SourceLine::Kind::SourceEnded) return Ok;
+    const bool file = sources.innermost().kind == SourceStack::SourceKind::File;
+    if (file && context.macros.defining) return IllegalMacroEndm;
+    if (!file && context.conditions.depth() != sources.innermost().if_depth) {
+      return IllegalIfEndif;
+    }
+    sources.end_source();
+    if (file) return Ok;  // the end of an included file is a statement of its own
+    sources.next_line(line);
   }
-  if (read == LineOverflow) return LineTooLong;
-  const std::string_view text = line.text();
-  if (pass.defining_macro) {
-    if (text.empty() && read == EndOfFile) return IllegalMacroEndm;
-    return macro_body_line(context, statement, text);
-  }
-  if (text.empty()) return static_cast<Error>(read);
-  if (pass.skip_state != 0 && inert_skipped_line(text, context.current_pass)) return Ok;
+}
+
+Error process_statement(StatementContext& context, Statement& statement, const SourceLine& line) {
+  context.conditions.begin_line();
+  statement.in_expansion = context.sources.line_in_expansion;
+  if (line.kind == SourceLine::Kind::TooLong) return LineTooLong;
+  // The end of a source is an empty statement.
+  if (line.kind != SourceLine::Kind::Text) return Ok;
+  const std::string_view text = line.text;
+  statement.text = text;
+  if (context.macros.defining) return macro_body_line(context, statement);
+  if (text.empty()) return Ok;
+  const ConditionStack& conditions = context.conditions;
+  if (conditions.skipping() && inert_skipped_line(text, context.pass)) return Ok;
 
   if (const Error e = split_fields(text, statement.fields); e != Ok) return e;
-  Fields& f = statement.fields;
+  const Fields& f = statement.fields;
 
-  std::string& upper = statement.upper_mnemonic;
-  if (f.mnemonic_text.empty()) {
-    upper.clear();
-  } else {
-    copy_upper(upper, f.mnemonic_text);
-  }
+  std::string upper;
   if (!f.mnemonic_text.empty()) {
+    copy_upper(upper, f.mnemonic_text);
     const std::uint16_t conditional = lookup_conditional(upper);
     if (conditional != CondNone) return conditional_directive(context, statement, conditional);
   }
-  if (pass.skip_state != 0) {
+  if (conditions.skipping()) {
     // A definition in a skipped block is skipped with it; its #IF lines are not evaluated.
     if (upper.starts_with('#')) {
-      if (upper == MacroDirective) pass.skipping_macro = true;
-      if (upper == EndMacroDirective) pass.skipping_macro = false;
+      if (upper == MacroDirective) context.macros.skipping_definition = true;
+      if (upper == EndMacroDirective) context.macros.skipping_definition = false;
     }
     return Ok;
   }
@@ -225,12 +223,12 @@ Error process_statement(StatementContext& context, Statement& statement) {
 
   const bool is_equ = upper == "EQU";
   if (f.has_label) {
-    if (context.current_pass == 0) {
+    if (context.pass == Pass::First) {
       if (const Error e = check_symbol_name(f.label_text); e != Ok) return e;
       if (is_equ) return equ_with_label(context, statement);
-      if (!context.pass.org_seen) return OrgNotEntry;
+      if (!context.location.org_seen) return OrgNotEntry;
       const Error e = context.symbols.define_label(
-          statement.label_in_line(), static_cast<std::uint16_t>(context.pass.location_counter));
+          f.label_text, static_cast<std::uint16_t>(context.location.location_counter));
       if (e != Ok) return e;
     } else if (is_equ) {
       return equ_with_label(context, statement);
@@ -240,9 +238,10 @@ Error process_statement(StatementContext& context, Statement& statement) {
 
   statement.kind = lookup_pseudo_op(upper);
   if (statement.kind != KindInstruction) return run_directive(context, statement);
-  if (!context.macros.empty()) {
-    if (const Macro* macro = context.macros.find(upper))
+  if (!context.macros.table.empty()) {
+    if (const Macro* macro = context.macros.table.find(upper)) {
       return use_macro(context, statement, *macro);
+    }
   }
   return instruction(context, statement);
 }
@@ -251,17 +250,17 @@ Error encode_statement(const StatementContext& context, Statement& statement, bo
   const Fields& f = statement.fields;
   if (f.mnemonic_text.empty()) return Ok;
   if (statement.kind == KindStart) {
-    const PassState& pass = context.pass;
-    return pass.start_given && pass.execute_address < pass.start_address ? ExecuteAddressIllegal
-                                                                         : Ok;
+    const Location& location = context.location;
+    return location.start_given && location.execute_address < location.start_address
+               ? ExecuteAddressIllegal
+               : Ok;
   }
   if (statement.kind != KindInstruction || statement.byte_count == 0) return Ok;
   EncodeRequest request;
   request.template_index = statement.template_index;
   request.address = statement.address;
   request.byte_count = statement.byte_count;
-  std::copy(statement.operand_value.begin() + 1, statement.operand_value.end(),
-            request.values.begin());
+  std::copy(statement.operand_value.begin(), statement.operand_value.end(), request.values.begin());
   request.jr_sign = statement.jr_sign;
   request.word_mode = word_mode;
   return encode_instruction(request, statement.bytes);

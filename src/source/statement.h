@@ -9,10 +9,12 @@
 
 #include "common/errors.h"
 #include "common/file_identity.h"
+#include "common/pass.h"
+#include "source/condition_stack.h"
 #include "source/field_splitter.h"
-#include "source/line_reader.h"
+#include "source/listing_state.h"
+#include "source/location.h"
 #include "source/macro_table.h"
-#include "source/pass_state.h"
 #include "source/set_symbol.h"
 #include "source/source_stack.h"
 #include "symbols/symbol_table.h"
@@ -72,14 +74,24 @@ std::uint16_t lookup_pseudo_op(std::string_view upper_name);
 std::uint16_t lookup_conditional(std::string_view upper_name);
 
 // A file that #INCLUDE or #INCBIN could not open or read: the path tried (the name as
-// written when it was found nowhere) and the system's reason. Empty when there is none.
+// written when it was found nowhere) and the system's reason.
 struct FileFailure {
   std::string name;
   std::string reason;
 };
 
-// Everything one source line leaves for the driver, the encoder and the outputs; rebuilt
-// from zero for every line and valid until the next one.
+// What a directive leaves beside its error for the report: a fixed console text shown
+// before the error line (#INCBIN), and the file it could not use. Set only together with
+// an error, which ends the run, so nothing clears it.
+struct ErrorDetails {
+  std::string_view console_message;
+  FileFailure file_failure;
+  // The error is memory that ran out (an #INCBIN buffer), not a fault of the source.
+  bool out_of_memory = false;
+};
+
+// Everything one source line leaves for the driver, the encoder and the outputs; cleared
+// before every line and valid until the next one.
 struct Statement {
   std::uint16_t kind = KindInstruction;
   std::uint16_t template_index = 0;
@@ -97,56 +109,76 @@ struct Statement {
   bool listed_as_written = false;
   std::uint16_t specific_index = 0;
   std::uint16_t jr_sign = 0;
-  std::array<std::uint16_t, 5> operand_class{};  // operands 1..4
-  std::array<std::uint16_t, 5> operand_value{};
-  std::vector<std::uint8_t> incbin_data;
-  // A fixed console text that the driver shows before the line's error (#INCBIN).
-  std::string_view console_message;
-  // The line's error is memory that ran out (an #INCBIN buffer), not a fault of the source.
-  bool out_of_memory = false;
-  FileFailure file_failure;
-  Fields fields;               // copies of the line's fields
-  LineBuffer line;             // the line just read, where label_in_line() finds the label's bytes
-  std::string upper_mnemonic;  // scratch: the mnemonic upper-cased, reused for every line
+  std::array<std::uint16_t, 4> operand_class{};
+  std::array<std::uint16_t, 4> operand_value{};
+  // Which values used an Address symbol, for the relocation table: bit j stands for word j
+  // of a DW (its value is in `bytes`), or for operand j of an instruction.
+  std::array<std::uint64_t, 2> address_values{};
+  // The bytes of an #INCBIN in the second pass (held by StatementContext::incbin_bytes).
+  std::span<const std::uint8_t> incbin_data;
+  std::string_view text;  // the line as read
+  Fields fields;          // copies of the line's fields
 
   Statement() = default;
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
   void clear(std::uint32_t location_counter);
-  // The label's bytes where the line just read holds them, for the symbol table to keep
-  // when they lie in the main source (see KeptText); the field's copy when the label does
-  // not stand there as written.
-  std::string_view label_in_line() const;
+  bool address_value(std::size_t j) const { return (address_values[j / 64] >> (j % 64) & 1) != 0; }
+  void mark_address_value(std::size_t j) { address_values[j / 64] |= std::uint64_t{1} << (j % 64); }
 };
 
-// What statement processing works on: the run's symbols, the pass state, the open
-// sources and the command-line definitions.
+// What statement processing works on: the run's symbols and sources, the state of the
+// pass, and what the command line has said.
 struct StatementContext {
   SymbolTable& symbols;
-  PassState& pass;
   SourceStack& sources;
-  std::span<const SetSymbol> set_symbols;
+  std::span<const SetSymbol> set_symbols{};
   // The /i directories: with any of them, #INCLUDE and #INCBIN names are also looked for
   // beside the including file and in these (see search_candidates).
   std::span<const std::string> search_dirs{};
-  int current_pass = 0;  // 0 in pass 1, 1 in pass 2
-  // Set in pass 1 when an EQU label is left undefined (its value was not known yet, or a
-  // command-line name stood in its place): only then has pass 2 any EQU label to look up
-  // and define. It outlives the reset of the pass state between the passes.
-  bool equ_deferred = false;
   // The files this run writes: #INCLUDE and #INCBIN refuse to read any of them.
   FileSet outputs{};
-  // The macros defined in pass 1; pass 2 uses them as they are.
-  MacroTable macros{};
+
+  Pass pass = Pass::First;
+  // The state each pass starts afresh (begin_pass()).
+  Location location{};
+  ConditionStack conditions{};
+  ListingState listing{};
+  Macros macros{};  // the table is kept for the second pass
+  // Set in the first pass when an EQU label is left undefined (its value was not known
+  // yet, or a command-line name stood in its place): only then has the second pass any
+  // EQU label to look up and define.
+  bool equ_deferred = false;
+  ErrorDetails error_details{};
+  std::vector<std::uint8_t> incbin_bytes{};  // the data of the last #INCBIN, second pass
+
+  // Starts a pass: the sources are read again from the start of the main source, with
+  // `start` as the location (its LEVEL, dialect and word mode from the command line).
+  void begin_pass(Pass next, const Location& start);
 };
 
-// Reads, splits and handles the next source line. Ok (also for empty, comment-only and
-// skipped lines and the end of an included file), EndOfSource at the end of the main
-// file, or the line's error.
-Error process_statement(StatementContext& context, Statement& statement);
+// read_line() at the end of a source: closes the sources that have no line left.
+Error end_sources(StatementContext& context, SourceLine& line);
 
-// Pass 2, after process_statement: produces an instruction's bytes and checks START.
+// The next line for process_statement: the sources that have no line left on the way are
+// closed, an included file's end being a statement of its own (SourceEnded). Ok, or the
+// error of a source that ends where it may not: an expansion that leaves an #IF block
+// open, a file that ends inside a macro definition.
+inline Error read_line(StatementContext& context, SourceLine& line) {
+  context.sources.next_line(line);
+  using Kind = SourceLine::Kind;
+  return line.kind == Kind::Text || line.kind == Kind::TooLong ? Ok : end_sources(context, line);
+}
+
+// Handles one line that read_line() has given, in a statement cleared for it: obeys the
+// conditional directives, defines the line's label, runs its directive or macro, or
+// chooses its instruction. Ok (also for lines without a statement, skipped lines and the
+// ends of sources) or the line's error.
+Error process_statement(StatementContext& context, Statement& statement, const SourceLine& line);
+
+// The second pass, after process_statement: produces an instruction's bytes and checks
+// START.
 Error encode_statement(const StatementContext& context, Statement& statement, bool word_mode);
 
 }  // namespace hdas

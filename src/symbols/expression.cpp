@@ -356,7 +356,8 @@ Error eval_expr(std::string_view text, ExprContext& context, ExprKind& kind, std
   std::uint16_t result = 0;
   // Whatever follows the point where no rule applies is ignored.
   if (const Error error = evaluator.comparison(result)) return error;
-  if (context.current_pass == 1 && evaluator.kind() == ExprKind::Undefined) return UndefinedLabel;
+  if (context.pass == Pass::Second && evaluator.kind() == ExprKind::Undefined)
+    return UndefinedLabel;
   kind = evaluator.kind();
   value = result;
   return Ok;

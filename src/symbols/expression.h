@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "common/pass.h"
 #include "symbols/symbol_table.h"
 
 namespace hdas {
@@ -13,15 +14,15 @@ enum class ExprKind : std::uint16_t { Defined = 13, Undefined = 14 };
 // What one evaluation needs of the run.
 struct ExprContext {
   SymbolTable& symbols;
-  int current_pass = 0;  // 0 in pass 1, 1 in pass 2
-  bool in_org = false;   // the statement is an ORG: every symbol found becomes an Address
+  Pass pass = Pass::First;
+  bool in_org = false;  // the statement is an ORG: every symbol found becomes an Address
   // ORed with the kind of every symbol found; the evaluator never clears it.
   std::uint8_t address_flag = 0;
 };
 
 // Evaluates an operand text to an unsigned 16-bit value. On any error neither output is
-// touched. Undefined symbols count as 0 (kind Undefined) in pass 1 and give
-// UndefinedLabel in pass 2. Text after the first character that no rule accepts is
+// touched. Undefined symbols count as 0 (kind Undefined) in the first pass and give
+// UndefinedLabel in the second. Text after the first character that no rule accepts is
 // ignored.
 Error eval_expr(std::string_view text, ExprContext& context, ExprKind& kind, std::uint16_t& value);
 

@@ -41,52 +41,21 @@ std::uint32_t name_hash(std::string_view name) {
 
 }  // namespace
 
-std::string_view SymbolTable::name_of(const Entry& entry) const {
-  if (entry.flags & NameKept) return kept_text_.at(entry.name_at, entry.name_size);
-  const char* at = name_blocks_[entry.name_at >> 16].get() + (entry.name_at & 0xFFFF);
-  if (entry.name_size != LongName) return {at, entry.name_size};
-  std::uint32_t size = 0;
-  std::memcpy(&size, at, sizeof size);
-  return {at + sizeof size, size};
-}
-
 bool SymbolTable::store_name(std::string_view name, Entry& entry) {
-  if (name.size() < LongName) {
-    if (const auto offset = kept_text_.offset_of(name); offset && *offset <= UINT32_MAX) {
-      entry.name_at = static_cast<std::uint32_t>(*offset);
-      entry.name_size = static_cast<std::uint8_t>(name.size());
-      entry.flags |= NameKept;
-      return true;
-    }
-  }
-  // Names share blocks of 64 KiB; a name never spans two, so a longer one (only a
-  // command-line name can be) has a block of its own.
-  constexpr std::size_t BlockSize = 64 * 1024;
-  const bool long_name = name.size() >= LongName;
-  const std::size_t need = name.size() + (long_name ? sizeof(std::uint32_t) : 0);
-  if (need > UINT32_MAX) return false;
-  if (name_blocks_.empty() || block_size_ - block_used_ < need) {
+  if (name_blocks_.empty() || NameBlockSize - block_used_ < name.size()) {
     if (name_blocks_.size() > 0xFFFF) return false;
-    const std::size_t size = std::max(BlockSize, need);
     try {
-      name_blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+      name_blocks_.push_back(std::make_unique_for_overwrite<char[]>(NameBlockSize));
     } catch (const std::bad_alloc&) {
       return false;
     }
-    block_size_ = size;
     block_used_ = 0;
   }
   char* at = name_blocks_.back().get() + block_used_;
   entry.name_at = static_cast<std::uint32_t>((name_blocks_.size() - 1) << 16 | block_used_);
-  entry.name_size = long_name ? LongName : static_cast<std::uint8_t>(name.size());
-  if (long_name) {
-    const auto size = static_cast<std::uint32_t>(name.size());
-    std::memcpy(at, &size, sizeof size);
-    at += sizeof size;
-  }
+  entry.name_size = static_cast<std::uint8_t>(name.size());
   if (!name.empty()) std::memcpy(at, name.data(), name.size());
-  // A block of its own takes nothing more: offsets in a block stay below 65536.
-  block_used_ = block_size_ > BlockSize ? block_size_ : block_used_ + need;
+  block_used_ += name.size();
   return true;
 }
 
@@ -154,6 +123,7 @@ bool SymbolTable::grow() {
 }
 
 Error SymbolTable::define_symbol(std::string_view name, std::uint16_t value, SymbolKind kind) {
+  if (name.size() > MaxNameLength) return CouldNotDefineLabel;
   if (8 * (entries_.size() + 1) > 7 * slots_.size() && !grow()) return CouldNotDefineLabel;
   if (entries_.size() >= UINT32_MAX - 1) return CouldNotDefineLabel;
   const std::uint32_t hash = name_hash(name);
@@ -162,7 +132,6 @@ Error SymbolTable::define_symbol(std::string_view name, std::uint16_t value, Sym
   Entry entry{0, value, static_cast<std::uint8_t>(kind), 0};
   const std::size_t blocks = name_blocks_.size();
   const std::size_t used = block_used_;
-  const std::size_t block_size = block_size_;
   if (!store_name(name, entry)) return CouldNotDefineLabel;
   try {
     entries_.push_back(entry);
@@ -170,7 +139,6 @@ Error SymbolTable::define_symbol(std::string_view name, std::uint16_t value, Sym
     // The name's bytes are given back: the table is as it was.
     name_blocks_.resize(blocks);
     block_used_ = used;
-    block_size_ = block_size;
     return CouldNotDefineLabel;
   }
   slots_[at] = slot_for(hash, entries_.size());
@@ -197,13 +165,11 @@ Error SymbolTable::find_symbol(std::string_view name, std::uint16_t& value, bool
 }
 
 void SymbolTable::clear() {
-  kept_text_ = {};
   slots_ = {};
   shift_ = 0;
   entries_.clear();
   name_blocks_.clear();
   block_used_ = 0;
-  block_size_ = 0;
 }
 
 Error check_symbol_name(std::string_view name) {

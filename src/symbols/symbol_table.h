@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "symbols/kept_text.h"
 
 namespace hdas {
 
@@ -61,20 +60,22 @@ class SymbolList {
 // The symbols of one run, in definition order (the map lists them in that order),
 // indexed by name so that neither a definition nor a look-up walks the table. The index
 // is an open-addressing hash table of entry numbers (4 bytes a slot), one flat block, so a
-// look-up costs one probe into it and one comparison of names. An entry takes 8 bytes: its
-// name is an offset into the kept text when it stands there (see KeptText), otherwise it
-// lives in a shared block of names, written once and never moved.
+// look-up costs one probe into it and one comparison of names. An entry takes 8 bytes; its
+// name is copied into a block of names that the table owns, written once and never
+// moved, so the caller's text may go as soon as the definition returns.
 class SymbolTable {
  public:
   SymbolTable() = default;
   SymbolTable(const SymbolTable&) = delete;
   SymbolTable& operator=(const SymbolTable&) = delete;
 
-  // Names defined from bytes inside `text` are kept there from now on (until clear()).
-  void keep_names_in(KeptText text) { kept_text_ = text; }
+  // The longest name an entry holds; names of the source and the command line have at
+  // most 16 characters (check_symbol_name).
+  static constexpr std::size_t MaxNameLength = 255;
 
   // Ok, LabelAlreadyDefined (the first definition stands) or CouldNotDefineLabel (no
-  // memory; the table is unchanged). The name is not checked here.
+  // memory, or a name longer than MaxNameLength; the table is unchanged). The name is not
+  // checked otherwise.
   Error define_symbol(std::string_view name, std::uint16_t value, SymbolKind kind);
   // The same for the label of a line: an Address symbol that is marked as a label.
   Error define_label(std::string_view name, std::uint16_t value);
@@ -93,21 +94,18 @@ class SymbolTable {
 
  private:
   struct Entry {
-    // NameKept: the offset in the kept text; otherwise block number << 16 | offset in
-    // the block.
-    std::uint32_t name_at;
+    std::uint32_t name_at;  // block number << 16 | offset in the block
     std::uint16_t value;
-    std::uint8_t flags;      // the SymbolKind in bit 0, NameKept, LabelBit
-    std::uint8_t name_size;  // LongName: the length stands in 4 bytes before the name
+    std::uint8_t flags;  // the SymbolKind in bit 0, LabelBit
+    std::uint8_t name_size;
   };
-  static constexpr std::uint8_t LongName = 255;
   static constexpr std::uint8_t KindBit = 1;
-  static constexpr std::uint8_t NameKept = 2;
-  static constexpr std::uint8_t LabelBit = 4;
+  static constexpr std::uint8_t LabelBit = 2;
 
-  std::string_view name_of(const Entry& entry) const;
-  // Points the entry at `name` in the kept text, or copies it into the name blocks;
-  // false when there is no memory.
+  std::string_view name_of(const Entry& entry) const {
+    return {name_blocks_[entry.name_at >> 16].get() + (entry.name_at & 0xFFFF), entry.name_size};
+  }
+  // Copies `name` into the name blocks; false when there is no memory.
   bool store_name(std::string_view name, Entry& entry);
   // Where `name` is, or the empty slot where it would go.
   std::size_t probe(std::string_view name, std::uint32_t hash) const;
@@ -116,11 +114,11 @@ class SymbolTable {
   // there is no memory for it.
   bool rebuild(unsigned shift);
 
-  KeptText kept_text_;
   std::deque<Entry> entries_;  // grows without moving the entries already there
   std::vector<std::unique_ptr<char[]>> name_blocks_;
+  // Names share blocks of 64 KiB; a name never spans two.
+  static constexpr std::size_t NameBlockSize = 64 * 1024;
   std::size_t block_used_ = 0;  // bytes taken in the last block
-  std::size_t block_size_ = 0;  // size of the last block
   // Each slot is empty (0) or holds the entry number + 1 in its low `shift_` bits and the
   // name's hash bits above those in the rest; the size is 2 to the `shift_`, at most
   // seven eighths full.

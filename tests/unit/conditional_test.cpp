@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,40 +18,34 @@ namespace {
 using testing_support::assemble;
 using testing_support::RunResult;
 
-// Runs passes over a source the way the driver does and notes, per line, whether pass 2
-// lists it; the bytes of the DB lines that were assembled are collected.
-class Conditional : public testing::Test {
- protected:
-  Error run_pass(const std::string& source, int pass_number) {
-    pass = PassState{};
-    pass.org_seen = true;
-    sources = SourceStack{};
-    sources.main.bytes.assign(source.begin(), source.end());
-    context.current_pass = pass_number;
-    bytes.clear();
-    listed.clear();
-    for (;;) {
-      const Error e = process_statement(context, statement);
-      if (e == EndOfSource) return Ok;
-      if (e != Ok) return e;
-      if (pass.skip_state == 0) {
-        bytes.append(statement.bytes.begin(), statement.bytes.begin() + statement.byte_count);
-      }
-      listed.push_back(pass.skip_state != 2);
-      if (pass_number == 1 && pass.skip_state == 1) pass.skip_state = 2;
-    }
-  }
-
-  SymbolTable symbols;
-  PassState pass;
-  SourceStack sources;
-  StatementContext context{symbols, pass, sources, {}};
-  Statement statement;
+// A whole run of the source after " ORG 0": the bytes it assembles, and for each of the
+// source's lines whether the listing shows it.
+struct Assembled {
+  int status = 0;
   std::string bytes;
   std::vector<bool> listed;
 };
 
-TEST_F(Conditional, BranchesAndTheirListing) {
+Assembled assemble_lines(const std::string& source) {
+  Options options;
+  options.raw_image = true;
+  const RunResult run = assemble(" ORG 0\n" + source, options);
+  Assembled out;
+  out.status = run.status;
+  if (const auto bin = run.files.find("t.bin"); bin != run.files.end()) out.bytes = bin->second;
+  const std::size_t lines =
+      static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n'));
+  out.listed.assign(lines, false);
+  std::istringstream listing(run.files.count("t.lst") != 0 ? run.files.at("t.lst") : "");
+  for (std::string line; std::getline(listing, line);) {
+    if (line.size() < 6 || line[5] != ':') continue;
+    const std::size_t number = std::stoul(line.substr(0, 5));
+    if (number >= 2 && number - 2 < lines) out.listed[number - 2] = true;
+  }
+  return out;
+}
+
+TEST(Conditional, BranchesAndTheirListing) {
   struct Case {
     const char* name;
     std::string source;
@@ -98,40 +94,57 @@ TEST_F(Conditional, BranchesAndTheirListing) {
        {true, false, false, false, true, true}},
   };
   for (const Case& c : cases) {
-    symbols.clear();
-    for (const int pass_number : {0, 1}) {
-      ASSERT_EQ(run_pass(c.source, pass_number), Ok) << c.name;
-      EXPECT_EQ(bytes, c.bytes) << c.name << " pass " << pass_number;
-      EXPECT_EQ(pass.if_depth, 0) << c.name;
-      EXPECT_EQ(pass.skip_state, 0) << c.name;
-    }
-    EXPECT_EQ(listed, c.listed) << c.name;
+    const Assembled run = assemble_lines(c.source);
+    ASSERT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.bytes, c.bytes) << c.name;
+    EXPECT_EQ(run.listed, c.listed) << c.name;
   }
 }
 
-TEST_F(Conditional, SkipStateStaysOneInPass1) {
-  ASSERT_EQ(run_pass("#IF 0\n#IF 1\n DB 1\n", 0), Ok);
-  EXPECT_EQ(pass.skip_state, 1);
-  EXPECT_EQ(pass.if_depth, 2);
-  EXPECT_EQ(pass.condition_stack[0], 0);
-  EXPECT_EQ(pass.condition_stack[1], 1);
-}
-
-TEST_F(Conditional, OpenBlocksUpTo254) {
+TEST(Conditional, OpenBlocksUpTo254) {
   std::string source;
   for (int i = 0; i < 254; ++i) source += "#IF 1\n";
   source += " DB 7\n";
   for (int i = 0; i < 254; ++i) source += "#ENDIF\n";
-  EXPECT_EQ(run_pass(source, 0), Ok);
-  EXPECT_EQ(bytes, "\7");
+  const Assembled run = assemble_lines(source);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.bytes, "\7");
   // A 255th open block is refused, also inside a skipped block.
   for (const char* innermost : {"#IF 1\n", "#IF 0\n"}) {
     std::string deeper;
     for (int i = 0; i < 254; ++i) deeper += innermost;
-    EXPECT_EQ(run_pass(deeper + "#IF 1\n", 0), IllegalIfEndif);
-    EXPECT_EQ(listed.size(), 254u);
-    EXPECT_EQ(pass.if_depth, 254);
+    const RunResult refused = assemble(deeper + "#IF 1\n");
+    EXPECT_EQ(refused.status, IllegalIfEndif);
+    EXPECT_TRUE(refused.console.ends_with("LINE:255 ERROR CODE:023 Illegal [#if] - [#endif]\n"))
+        << innermost;
   }
+}
+
+// The line that begins a skipped stretch is listed, the ones after it are not; an inner
+// block's #ENDIF restores skipping without beginning it again.
+TEST(Conditional, ConditionStack) {
+  ConditionStack stack;
+  stack.open(false, {{0, 1}, 0});
+  EXPECT_TRUE(stack.skipping_began());
+  stack.begin_line();
+  EXPECT_TRUE(stack.skipping());
+  EXPECT_FALSE(stack.skipping_began());
+  stack.open(true, {{0, 3}, 0});  // inside a skipped block: skipped whatever its condition
+  stack.begin_line();
+  stack.flip();  // the enclosing block is skipped: nothing changes
+  EXPECT_TRUE(stack.skipping());
+  stack.close();
+  EXPECT_TRUE(stack.skipping());
+  EXPECT_FALSE(stack.skipping_began());
+  EXPECT_EQ(stack.depth(), 1);
+  EXPECT_EQ(stack.innermost().at.line, 1);
+  stack.flip();  // #ELSE
+  EXPECT_FALSE(stack.skipping());
+  stack.flip();  // a second #ELSE begins skipping again
+  EXPECT_TRUE(stack.skipping_began());
+  stack.close();
+  EXPECT_FALSE(stack.skipping());
+  EXPECT_EQ(stack.depth(), 0);
 }
 
 TEST(ConditionalRuns, Errors) {

@@ -185,7 +185,7 @@ TEST_F(EvalExpr, Operands) {
 }
 
 TEST_F(EvalExpr, UndefinedSymbolCountsAsZeroInPass1AndFailsInPass2) {
-  ExprContext pass1{symbols, 0};
+  ExprContext pass1{symbols, Pass::First};
   const Result first = evaluate("UNDEF*0+5", pass1);
   EXPECT_EQ(first.error, Ok);
   EXPECT_EQ(first.kind, ExprKind::Undefined);
@@ -193,7 +193,7 @@ TEST_F(EvalExpr, UndefinedSymbolCountsAsZeroInPass1AndFailsInPass2) {
   EXPECT_EQ(evaluate("x+1", pass1).kind, ExprKind::Undefined);  // names are case-sensitive
   EXPECT_EQ(evaluate("UNDEF-1", pass1).value, 65535);
 
-  ExprContext pass2{symbols, 1};
+  ExprContext pass2{symbols, Pass::Second};
   const Result second = evaluate("UNDEF*0+5", pass2);
   EXPECT_EQ(second.error, UndefinedLabel);
   EXPECT_EQ(second.kind, ExprKind::Undefined);
@@ -228,12 +228,12 @@ TEST_F(EvalExpr, AddressFlag) {
 }
 
 TEST_F(EvalExpr, OrgOperandTurnsSymbolsIntoAddresses) {
-  ExprContext org{symbols, 0, true};
+  ExprContext org{symbols, Pass::First, true};
   const Result result = evaluate("X+1", org);
   EXPECT_EQ(result.value, 0x1235);
   EXPECT_EQ(org.address_flag, 1);
 
-  ExprContext later{symbols, 1, false};
+  ExprContext later{symbols, Pass::Second, false};
   evaluate("X", later);
   EXPECT_EQ(later.address_flag, 1);
   EXPECT_EQ(symbols.symbols()[0].kind, SymbolKind::Address);

@@ -34,8 +34,8 @@ void expect_fields(const Fields& f, const Expected& e) {
   EXPECT_EQ(f.label_text, e.label.value_or(""));
   EXPECT_EQ(f.mnemonic_text, e.mnemonic);
   ASSERT_EQ(f.operand_count, static_cast<int>(e.operands.size()));
-  for (int k = 1; k <= MaxOperandFields; ++k) {
-    const std::string want = k <= f.operand_count ? e.operands[k - 1] : "";
+  for (int k = 0; k < MaxOperandFields; ++k) {
+    const std::string want = k < f.operand_count ? e.operands[k] : "";
     EXPECT_EQ(f.operand_text[k], want) << "operand " << k;
   }
   EXPECT_EQ(f.comment_text, e.comment);
@@ -175,7 +175,7 @@ TEST(SplitFields, OperandLimitStopsTheWalk) {
   EXPECT_EQ(split("DB (" + commas, fields), IllegalQuoteOrParen);
   EXPECT_EQ(fields.operand_count, MaxOperandFields);
   EXPECT_EQ(split("DB" + commas + "1(2)", fields), IllegalQuoteOrParen);
-  EXPECT_EQ(fields.operand_text[MaxOperandFields], ",1");
+  EXPECT_EQ(fields.operand_text[MaxOperandFields - 1], ",1");
 }
 
 TEST(SplitFields, ReusedRecordKeepsNothingFromThePreviousLine) {

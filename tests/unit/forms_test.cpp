@@ -114,18 +114,18 @@ TEST(Forms, EverySpellingReachesItsRowThroughStatementProcessing) {
         const std::string text =
             " #" + std::string(dialect_name(dialect)) + "\n ORG &H7000\n " + s.example + "\n";
         SymbolTable symbols;
-        PassState pass;
         SourceStack sources;
         sources.main.bytes.assign(text.begin(), text.end());
-        StatementContext context{symbols, pass, sources, {}};
+        StatementContext context{symbols, sources};
         Statement statement;
-        for (int pass_number = 0; pass_number < 2; ++pass_number) {
-          pass = PassState{};
-          sources.main.rewind();
-          context.current_pass = pass_number;
-          ASSERT_EQ(process_statement(context, statement), Ok);
-          ASSERT_EQ(process_statement(context, statement), Ok);
-          ASSERT_EQ(process_statement(context, statement), Ok);
+        for (const Pass pass : {Pass::First, Pass::Second}) {
+          context.begin_pass(pass, {});
+          for (int k = 0; k < 3; ++k) {
+            statement.clear(context.location.location_counter);
+            SourceLine source_line;
+            ASSERT_EQ(read_line(context, source_line), Ok);
+            ASSERT_EQ(process_statement(context, statement, source_line), Ok);
+          }
           ASSERT_EQ(statement.template_index, i);
         }
         EXPECT_EQ(statement.kc_reinterpreted != 0 && dialect == Dialect::AI, s.warned);

@@ -42,14 +42,14 @@ struct Read {
   IncbinResult result;
 };
 
-Read read_bitmap(const std::string& bytes, int pass, std::uint32_t location_counter = 0) {
+Read read_bitmap(const std::string& bytes, Pass pass, std::uint32_t location_counter = 0) {
   Read read;
   const File file = file_of(bytes);
   read.error = read_bitmap_file(file.get(), {pass, 0x10000 - location_counter}, read.result);
   return read;
 }
 
-Read read_plain(const std::string& bytes, int pass, std::uint32_t location_counter = 0) {
+Read read_plain(const std::string& bytes, Pass pass, std::uint32_t location_counter = 0) {
   Read read;
   const File file = file_of(bytes);
   read.error = read_plain_file(file.get(), {pass, 0x10000 - location_counter}, read.result);
@@ -131,12 +131,12 @@ TEST(ReadBitmapFile, Conversions) {
       }
     }
 
-    const Read pass1 = read_bitmap(file, 0);
+    const Read pass1 = read_bitmap(file, Pass::First);
     EXPECT_EQ(pass1.error, Ok) << c.name;
     EXPECT_EQ(pass1.result.size, wanted.size()) << c.name;
     EXPECT_TRUE(pass1.result.data.empty()) << c.name;  // nothing is read in pass 1
 
-    const Read pass2 = read_bitmap(file, 1);
+    const Read pass2 = read_bitmap(file, Pass::Second);
     EXPECT_EQ(pass2.error, Ok) << c.name;
     EXPECT_EQ(pass2.result.size, wanted.size()) << c.name;
     EXPECT_EQ(pass2.result.data, wanted) << c.name;
@@ -148,7 +148,7 @@ TEST(ReadBitmapFile, FitsBelowTheEndOfMemory) {
   BitmapLayout layout;
   layout.rows = diagonal_picture(16, 8);
   const std::string file = make_bitmap(layout);
-  for (const int pass : {0, 1}) {
+  for (const Pass pass : {Pass::First, Pass::Second}) {
     EXPECT_EQ(read_bitmap(file, pass, 0x10000 - 16).error, Ok);
     EXPECT_EQ(read_bitmap(file, pass, 0x10000 - 15).error, AssembleAddressOverFlow);
     EXPECT_EQ(read_bitmap(file, pass, 0x10000).error, AssembleAddressOverFlow);
@@ -231,9 +231,9 @@ TEST(ReadBitmapFile, RejectedFiles) {
     layout.rows = diagonal_picture(16, 8);
     std::string file = make_bitmap(layout);
     c.change(file);
-    const Read pass1 = read_bitmap(file, 0);
+    const Read pass1 = read_bitmap(file, Pass::First);
     EXPECT_EQ(pass1.error, c.pass1_error) << c.name;
-    const Read pass2 = read_bitmap(file, 1);
+    const Read pass2 = read_bitmap(file, Pass::Second);
     EXPECT_EQ(pass2.error, c.pass2_error) << c.name;
     if (pass1.error != Ok) {
       EXPECT_EQ(pass1.result.size, 0u) << c.name;
@@ -266,15 +266,15 @@ TEST(ReadBitmapFile, LargeFields) {
     const std::string file = make_bitmap(layout);
     ASSERT_GT(file.size(), 0x10000u) << c.name;
     const Bytes wanted = diagonal_bytes(c.width, c.height);
-    const Read pass1 = read_bitmap(file, 0);
+    const Read pass1 = read_bitmap(file, Pass::First);
     EXPECT_EQ(pass1.error, Ok) << c.name;
     EXPECT_EQ(pass1.result.size, wanted.size()) << c.name;
-    const Read pass2 = read_bitmap(file, 1);
+    const Read pass2 = read_bitmap(file, Pass::Second);
     EXPECT_EQ(pass2.error, Ok) << c.name;
     EXPECT_TRUE(pass2.result.data == wanted) << c.name;
     // One byte more than fits below the end of memory.
     const auto past = static_cast<std::uint32_t>(0x10000 - wanted.size() + 1);
-    EXPECT_EQ(read_bitmap(file, 0, past).error, AssembleAddressOverFlow) << c.name;
+    EXPECT_EQ(read_bitmap(file, Pass::First, past).error, AssembleAddressOverFlow) << c.name;
   }
 }
 
@@ -285,7 +285,7 @@ TEST(ReadBitmapFile, SmallValidCoreHeaderFileIsTooShort) {
   layout.rows = diagonal_picture(8, 1);
   const std::string file = make_bitmap(layout);
   ASSERT_LT(file.size(), 62u);
-  EXPECT_EQ(read_bitmap(file, 0).error, IllegalBitmapFileFormat);
+  EXPECT_EQ(read_bitmap(file, Pass::First).error, IllegalBitmapFileFormat);
 }
 
 TEST(ReadBitmapFile, EmptyPictureGivesNoBytes) {
@@ -294,7 +294,7 @@ TEST(ReadBitmapFile, EmptyPictureGivesNoBytes) {
   layout.override_size = true;
   layout.width = 0;
   layout.height = 8;
-  const Read read = read_bitmap(make_bitmap(layout), 1);
+  const Read read = read_bitmap(make_bitmap(layout), Pass::Second);
   EXPECT_EQ(read.error, Ok);
   EXPECT_EQ(read.result.size, 0u);
   EXPECT_TRUE(read.result.data.empty());
@@ -302,16 +302,16 @@ TEST(ReadBitmapFile, EmptyPictureGivesNoBytes) {
 
 TEST(ReadPlainFile, SizesAndEdges) {
   const std::string hundred(100, '\x5A');
-  const Read pass1 = read_plain(hundred, 0, 0x1000);
+  const Read pass1 = read_plain(hundred, Pass::First, 0x1000);
   EXPECT_EQ(pass1.error, Ok);
   EXPECT_EQ(pass1.result.size, 100u);
   EXPECT_TRUE(pass1.result.data.empty());
-  const Read pass2 = read_plain(hundred, 1, 0x1000);
+  const Read pass2 = read_plain(hundred, Pass::Second, 0x1000);
   EXPECT_EQ(pass2.error, Ok);
   EXPECT_EQ(pass2.result.size, 100u);
   EXPECT_EQ(pass2.result.data, Bytes(100, 0x5A));
 
-  for (const int pass : {0, 1}) {
+  for (const Pass pass : {Pass::First, Pass::Second}) {
     EXPECT_EQ(read_plain(hundred, pass, 0x10000 - 100).error, Ok);
     EXPECT_EQ(read_plain(hundred, pass, 0x10000 - 99).error, AssembleAddressOverFlow);
     EXPECT_EQ(read_plain(std::string(0x10000, '\1'), pass, 0).result.size, 0x10000u);
@@ -320,10 +320,10 @@ TEST(ReadPlainFile, SizesAndEdges) {
 }
 
 TEST(ReadPlainFile, EmptyFileIsAcceptedInPass1AndCannotBeReadInPass2) {
-  const Read pass1 = read_plain("", 0);
+  const Read pass1 = read_plain("", Pass::First);
   EXPECT_EQ(pass1.error, Ok);
   EXPECT_EQ(pass1.result.size, 0u);
-  const Read pass2 = read_plain("", 1);
+  const Read pass2 = read_plain("", Pass::Second);
   EXPECT_EQ(pass2.error, IllegalBinaryFileFormat);
   EXPECT_EQ(pass2.result.message, "File read error.\n");
   EXPECT_EQ(pass2.result.size, 0u);
@@ -364,14 +364,14 @@ TEST_F(IncludeDataFile, BitmapByItsExtensionInAnyCase) {
   };
   for (const Case& c : cases) {
     IncbinResult result;
-    EXPECT_EQ(include_data_file(write(c.name, bitmap), {1}, result), Ok) << c.name;
+    EXPECT_EQ(include_data_file(write(c.name, bitmap), {Pass::Second}, result), Ok) << c.name;
     EXPECT_EQ(result.size, c.size) << c.name;
     EXPECT_EQ(result.data.size(), c.size) << c.name;
     EXPECT_TRUE(result.opened);
   }
   // Plain bytes under a bitmap name are no bitmap.
   IncbinResult result;
-  EXPECT_EQ(include_data_file(write("text.BMP", "plain bytes"), {0}, result),
+  EXPECT_EQ(include_data_file(write("text.BMP", "plain bytes"), {Pass::First}, result),
             IllegalBitmapFileFormat);
 }
 
@@ -380,7 +380,7 @@ TEST_F(IncludeDataFile, FilesThatCannotBeOpened) {
   for (const std::string& name :
        {(dir_ / "missing.bin").string(), (dir_ / "missing.bmp").string(),
         (dir_ / "folder.bmp").string(), dir_.string(), std::string("/dev/zero")}) {
-    for (const int pass : {0, 1}) {
+    for (const Pass pass : {Pass::First, Pass::Second}) {
       IncbinResult result;
       EXPECT_EQ(include_data_file(name, {pass, 0}, result), IllegalBinaryFileFormat) << name;
       EXPECT_EQ(result.message, "Invalid Binary File Name.\n");

@@ -47,6 +47,54 @@ TEST(ParenthesisedFileName, Forms) {
   }
 }
 
+SourceText text_of(std::string_view bytes) {
+  SourceText text;
+  text.bytes.assign(bytes.begin(), bytes.end());
+  return text;
+}
+
+// A line's place names the #INCLUDE lines that led to it for the rest of the pass, also
+// once their files have ended; each file's lines are numbered from 1, and the end of a file
+// is the line after its last.
+TEST(SourceStack, InclusionChainOutlivesTheFiles) {
+  SourceStack sources;
+  sources.main = text_of("\n #INCLUDE (a)\n");
+  SourceLine line;
+  const auto include = [&sources](std::string_view bytes) {
+    SourceStack::Nested file;
+    file.text = text_of(bytes);
+    file.file = sources.include_depth() + 1;
+    file.opened_at = sources.line_place;
+    sources.push_include(std::move(file));
+  };
+  sources.next_line(line);
+  sources.advance_line_count();
+  sources.next_line(line);
+  ASSERT_EQ(line.text, " #INCLUDE (a)");
+  include(" #INCLUDE (b)\n");
+  sources.advance_line_count();
+  sources.next_line(line);
+  ASSERT_EQ(line.text, " #INCLUDE (b)");
+  include(" DB 1\n");
+  sources.advance_line_count();
+  sources.next_line(line);
+  ASSERT_EQ(line.text, " DB 1");
+  const LinePlace db = sources.line();
+  EXPECT_EQ(db.at, (SourcePlace{2, 1}));
+  for (std::size_t file = 2; file > 0; --file) {
+    sources.advance_line_count();
+    sources.next_line(line);
+    ASSERT_EQ(line.kind, SourceLine::Kind::SourceEnded);
+    EXPECT_EQ(sources.line_place, (SourcePlace{file, 2}));
+    sources.end_source();
+  }
+  sources.advance_line_count();
+  sources.next_line(line);
+  EXPECT_EQ(line.kind, SourceLine::Kind::MainEnded);
+  EXPECT_EQ(sources.line_place, (SourcePlace{0, 3}));
+  EXPECT_EQ(sources.inclusion_chain(db.inclusion), (std::vector<SourcePlace>{{1, 1}, {0, 2}}));
+}
+
 class IncludeFiles : public testing::Test {
  protected:
   void SetUp() override {
@@ -64,25 +112,16 @@ class IncludeFiles : public testing::Test {
   std::string dir_;
 };
 
+// The 255th file's #INCLUDE line, its second, is refused; 255 lines of DB 1 stand before
+// it.
 TEST_F(IncludeFiles, SelfInclusionStopsAtTheDepthLimit) {
   write("self.inc", " DB 1\n #INCLUDE (" + path("self.inc") + ")\n");
-  SymbolTable symbols;
-  PassState pass;
-  pass.org_seen = true;
-  SourceStack sources;
-  const std::string main = " #INCLUDE (" + path("self.inc") + ")\n";
-  sources.main.bytes.assign(main.begin(), main.end());
-  StatementContext context{symbols, pass, sources, {}};
-  Statement statement;
-  Error e = Ok;
-  int line_index = 0;
-  while ((e = process_statement(context, statement)) == Ok)
-    line_index = sources.advance_line_count();
-  EXPECT_EQ(e, CouldNotNestInclude);
-  EXPECT_EQ(sources.include_depth(), 255u);
-  EXPECT_EQ(line_index, 1);  // the second line of the 255th file
-  EXPECT_EQ(pass.location_counter, 255u);
-  EXPECT_EQ(sources.dependencies, std::vector<std::string>{path("self.inc")});
+  const RunResult run = assemble(" ORG 0\n #INCLUDE (" + path("self.inc") + ")\n");
+  EXPECT_EQ(run.status, CouldNotNestInclude);
+  EXPECT_TRUE(run.console.ends_with("00002:00FF                         #INCLUDE(" +
+                                    path("self.inc") +
+                                    ")\nLINE:2 ERROR CODE:025 Could Not Nest Include\n"))
+      << run.console;
 }
 
 TEST_F(IncludeFiles, SelfInclusionThroughAnotherFile) {
@@ -128,25 +167,17 @@ TEST_F(IncludeFiles, DependenciesAreRecordedOnceInTheOrderFirstOpened) {
   write("a.inc", " #INCBIN (" + path("t.bin") + ")\n");
   write("b.inc", "\n");
   write("t.bin", "x");
-  SymbolTable symbols;
-  PassState pass;
-  SourceStack sources;
-  const std::string main = " #INCLUDE (" + path("b.inc") + ")\n #INCLUDE (" + path("a.inc") +
-                           ")\n #INCLUDE (" + path("b.inc") + ")\n";
-  sources.main.bytes.assign(main.begin(), main.end());
-  StatementContext context{symbols, pass, sources, {}};
-  Statement statement;
-  for (const int pass_number : {0, 1}) {
-    pass = PassState{};
-    sources.reset();
-    sources.main.rewind();
-    context.current_pass = pass_number;
-    Error e = Ok;
-    while ((e = process_statement(context, statement)) == Ok) sources.advance_line_count();
-    EXPECT_EQ(e, EndOfSource);
-  }
-  EXPECT_EQ(sources.dependencies,
-            (std::vector<std::string>{path("b.inc"), path("a.inc"), path("t.bin")}));
+  Options options;
+  options.dependency_file = true;
+  const RunResult run = assemble(" ORG 0\n #INCLUDE (" + path("b.inc") + ")\n #INCLUDE (" +
+                                     path("a.inc") + ")\n #INCLUDE (" + path("b.inc") + ")\n",
+                                 options);
+  ASSERT_EQ(run.status, 0) << run.console;
+  const std::string dir = testing_support::test_directory().string();
+  EXPECT_EQ(run.files.at("t.d"), dir + "/t.bas: " + dir + "/t.asm \\\r\n  " + path("b.inc") +
+                                     " \\\r\n  " + path("a.inc") + " \\\r\n  " + path("t.bin") +
+                                     "\r\n\r\n" + path("b.inc") + ":\r\n\r\n" + path("a.inc") +
+                                     ":\r\n\r\n" + path("t.bin") + ":\r\n");
 }
 
 }  // namespace

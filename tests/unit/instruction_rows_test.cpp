@@ -130,7 +130,6 @@ class InstructionRows : public testing::Test {
     const InsnTemplate& row = TemplateTable[index];
     SCOPED_TRACE("row " + std::to_string(index) + ": " + line);
     SymbolTable symbols;
-    PassState pass;
     SourceStack sources;
     const std::string directive = dialect == Dialect::EU   ? " #EU"
                                   : dialect == Dialect::KC ? " #KC"
@@ -138,20 +137,21 @@ class InstructionRows : public testing::Test {
     const std::string text =
         directive + "\n ORG &H100\n LEVEL " + std::to_string(level) + "\n" + line + "\n";
     sources.main.bytes.assign(text.begin(), text.end());
-    StatementContext context{symbols, pass, sources, {}};
+    StatementContext context{symbols, sources};
     Statement statement;
-    for (int pass_number = 0; pass_number < 2; ++pass_number) {
-      pass = PassState{};
-      sources.main.rewind();
-      context.current_pass = pass_number;
-      for (int prelude = 0; prelude < 3; ++prelude) {
-        ASSERT_EQ(process_statement(context, statement), Ok);
+    for (const Pass pass : {Pass::First, Pass::Second}) {
+      context.begin_pass(pass, {});
+      Error e = Ok;
+      for (int k = 0; k < 4 && e == Ok; ++k) {
+        statement.clear(context.location.location_counter);
+        SourceLine source_line;
+        e = read_line(context, source_line);
+        if (e == Ok) e = process_statement(context, statement, source_line);
       }
-      const Error e = process_statement(context, statement);
-      ASSERT_EQ(e, Ok) << "pass " << pass_number + 1;
+      ASSERT_EQ(e, Ok) << (pass == Pass::First ? "pass 1" : "pass 2");
       EXPECT_EQ(statement.template_index, index) << "reached " << statement.template_index;
       EXPECT_EQ(statement.byte_count, row.length);
-      EXPECT_EQ(pass.location_counter, 0x100u + row.length);
+      EXPECT_EQ(context.location.location_counter, 0x100u + row.length);
     }
     ASSERT_EQ(encode_statement(context, statement, false), Ok);
     EXPECT_EQ(statement.bytes[0], row.opcode);

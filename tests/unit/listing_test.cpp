@@ -186,7 +186,8 @@ TEST(ListingLine, ConsoleEchoDoesNotPadTheComment) {
 TEST(ListingLine, IncbinBytesFollowAsDb) {
   Statement s;
   make(s, "PIC: #INCBIN (pic.bin)", KindIncbin, 0x2000);
-  s.incbin_data = {1, 2, 3, 4, 5, 6};
+  std::vector<std::uint8_t> data = {1, 2, 3, 4, 5, 6};
+  s.incbin_data = data;
   s.byte_count = 6;
   EXPECT_EQ(lines_of(0, s, false, true),
             "00001:2000            PIC:         #INCBIN (pic.bin)\n"
@@ -198,7 +199,8 @@ TEST(ListingLine, IncbinBytesFollowAsDb) {
             "            0506\t\tDB\t&H05,&H06\n");
   // Word mode rounds the count up; the byte beyond the data shows as 00.
   s.byte_count = 8;
-  s.incbin_data.resize(7, 7);
+  data.resize(7, 7);
+  s.incbin_data = data;
   EXPECT_EQ(lines_of(0, s, false, true),
             "00001:2000            PIC:         #INCBIN (pic.bin)\n"
             "            01020304               DB      &H01,&H02,&H03,&H04\n"
@@ -256,15 +258,17 @@ class ListingFile : public testing::Test {
 // The console echo and the listing file show the same lines (the console with LF line
 // ends): an #INCBIN lists its bytes whatever their number.
 TEST_F(ListingFile, ConsoleEchoShowsWhatTheFileHolds) {
-  Listing listing(file_, console_, false, "p.asm");
-  PassState pass;
+  const ListingState state;
+  Listing listing(file_, console_, false, "p.asm", state);
   Statement s;
   listing.console_echo = true;
   for (int size : {1, 2, 4, 5}) {
     make(s, "D: #INCBIN (d.bin)", KindIncbin, 0x2000);
-    for (int n = 1; n <= size; ++n) s.incbin_data.push_back(static_cast<std::uint8_t>(n));
+    std::vector<std::uint8_t> data;
+    for (int n = 1; n <= size; ++n) data.push_back(static_cast<std::uint8_t>(n));
+    s.incbin_data = data;
     s.byte_count = static_cast<std::uint32_t>(size);
-    listing.write_listing_line(size, s, pass);
+    listing.write_listing_line(size, s);
   }
   const std::string expected =
       "00002:2000            D:           #INCBIN (d.bin)\n"
@@ -290,7 +294,8 @@ TEST_F(ListingFile, MapOfOneTwoAndThreeSymbols) {
       "-------------------------------------------------------------------\r\n";
   const std::string summary =
       "\r\n START ADDRESS   = 7000h\r\n END ADDRESS     = 7003h\r\n EXECUTE ADDRESS = 7001h\r\n";
-  Listing listing(file_, console_, false, "p.asm");
+  const ListingState state;
+  Listing listing(file_, console_, false, "p.asm", state);
   SymbolTable symbols;
   symbols.define_symbol("START", 0x7000, SymbolKind::Address);
   symbols.define_symbol("SIZE", 16, SymbolKind::Value);
@@ -304,7 +309,8 @@ TEST_F(ListingFile, MapOfOneTwoAndThreeSymbols) {
 }
 
 TEST_F(ListingFile, NoMapWithoutSymbolsAndAnEmptyProgramEndsAtFFFF) {
-  Listing listing(file_, console_, true, "e.asm");
+  const ListingState state;
+  Listing listing(file_, console_, true, "e.asm", state);
   SymbolTable symbols;
   listing.write_listing_end(symbols, 0, 0, 0);
   EXPECT_EQ(
@@ -314,33 +320,37 @@ TEST_F(ListingFile, NoMapWithoutSymbolsAndAnEmptyProgramEndsAtFFFF) {
 }
 
 TEST_F(ListingFile, NolistEjectAndErrorLines) {
-  Listing listing(file_, console_, false, "p.asm");
-  PassState pass;
+  ListingState state;
+  Listing listing(file_, console_, false, "p.asm", state);
   Statement s;
   listing.write_listing_header();
   make(s, " #NOLIST", KindNolist, 0);
-  pass.nolist_active = true;
-  listing.write_listing_line(0, s, pass);  // not listed
+  state.nolist_active = true;
+  listing.write_listing_line(0, s);  // not listed
   make(s, " #EJECT", KindEject, 0);
-  pass.eject_pending = true;
-  listing.write_listing_line(1, s, pass);  // not listed, the eject stays pending
+  ++state.eject_count;
+  listing.write_listing_line(1, s);  // not listed, the eject stays pending
+  make(s, " #EJECT", KindEject, 0);
+  ++state.eject_count;
+  listing.write_listing_line(2, s);  // two pending ejects break the page once
   make(s, " #LIST", KindList, 0);
-  pass.nolist_active = false;
-  listing.write_listing_line(2, s, pass);
-  EXPECT_FALSE(pass.eject_pending);
+  state.nolist_active = false;
+  listing.write_listing_line(3, s);
+  make(s, " NOP", KindInstruction, 0);
+  listing.write_listing_line(4, s);  // the eject was taken
   make(s, " DB 300", KindDb, 0);
-  pass.nolist_active = true;
-  listing.report_error(3, OperandRangeOver, s, pass);
-  EXPECT_FALSE(pass.nolist_active);
+  state.nolist_active = true;
+  listing.report_error(5, OperandRangeOver, s);  // listed under #NOLIST too
   EXPECT_EQ(contents(),
             "HD61700 ASSEMBLER FOR DOS Rev 0.45 - ASSEMBLY LIST OF [p.asm]\r\n"
-            "00003:0000                         #LIST   \r\n"
+            "00004:0000                         #LIST   \r\n"
             "\fHD61700 ASSEMBLER FOR DOS Rev 0.45 - ASSEMBLY LIST OF [p.asm]\r\n"
-            "00004:0000                         DB      300\r\n"
-            "LINE:4 ERROR CODE:017 Operand Range Over\r\n");
+            "00005:0000                         NOP     \r\n"
+            "00006:0000                         DB      300\r\n"
+            "LINE:6 ERROR CODE:017 Operand Range Over\r\n");
   EXPECT_EQ(console(),
-            "00004:0000                         DB      300\n"
-            "LINE:4 ERROR CODE:017 Operand Range Over\n");
+            "00006:0000                         DB      300\n"
+            "LINE:6 ERROR CODE:017 Operand Range Over\n");
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "hd61700/instruction_set.h"
 #include "hd61700/templates.h"
 #include "run_source.h"
-#include "source/statement.h"
 
 namespace hdas {
 namespace {
@@ -270,31 +273,31 @@ struct LineResult {
   int bits = -1;
   std::uint32_t length = 0;
   bool kc_reinterpreted = false;
-  std::uint32_t location_counter = 0;
+  std::string end_address;  // the listing's END ADDRESS after a complete run
 };
 
-// Pass 1 of a source whose last line is the instruction under test.
-LineResult first_pass(const std::string& text) {
-  SymbolTable symbols;
-  PassState pass;
-  SourceStack sources;
-  sources.main.bytes.assign(text.begin(), text.end());
-  StatementContext context{symbols, pass, sources, {}};
-  Statement statement;
+// A whole run of a source whose last line is the instruction under test: its error, or
+// the opcode, the second byte's top three bits and the length of its bytes as listed.
+LineResult last_instruction(const std::string& text) {
+  const testing_support::RunResult run = testing_support::assemble(text);
   LineResult result;
-  for (Error e; (e = process_statement(context, statement)) != EndOfSource;) {
-    result = LineResult{};
-    result.error = e;
-    result.location_counter = pass.location_counter;
-    if (e != Ok) return result;
-    if (statement.byte_count != 0) {
-      const InsnTemplate& row = TemplateTable[statement.template_index];
-      result.opcode = row.opcode;
-      result.bits = row.bits;
-      result.length = statement.byte_count;
-      result.kc_reinterpreted = statement.kc_reinterpreted != 0;
-    }
+  result.error = static_cast<Error>(run.status);
+  result.kc_reinterpreted = run.console.find("WARNING: ") != std::string::npos;
+  if (run.status != 0) return result;
+  const std::string& listing = run.files.at("t.lst");
+  // The statement lines end with the one for the end of the source; the line before it
+  // is the instruction's.
+  std::vector<std::string> lines;
+  std::istringstream in(listing.substr(0, listing.find("\r\n\r\nASSEMBLY COMPLETE")));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::string code = lines.at(lines.size() - 2).substr(12, 8);
+  for (std::size_t k = 0; k + 2 <= code.size() && code[k] != ' '; k += 2) ++result.length;
+  if (result.length != 0) {
+    result.opcode = std::stoi(code.substr(0, 2), nullptr, 16);
+    result.bits = result.length >= 2 ? std::stoi(code.substr(2, 2), nullptr, 16) & 0xE0 : 0;
   }
+  const std::size_t end = listing.find(" END ADDRESS     = ");
+  result.end_address = listing.substr(end + 19, 5);
   return result;
 }
 
@@ -312,7 +315,7 @@ TEST(MatchStatement, AttemptSequenceAndDialects) {
       {" LEVEL 0\n ld $5,$31", Ok, 0x02, 0x60, false},
       {" LD $31,$5", Ok, 0x02, 0x60, false},  // the second attempt
       {" LEVEL 0\n LD $31,$5", Ok, 0x02, 0x60, false},
-      {" LD $5,$0,4", Ok, 0x02, 0xC0, false},
+      {" LD $5,$0,&H104", Ok, 0x02, 0xC0, false},
       {" LD $31,$30", Ok, 0x02, 0x20, false},  // loose first, exact second operand
       // Naming SX asks for the short form at any LEVEL, and only for it.
       {" LEVEL 0\n LD $5,$SX", Ok, 0x02, 0x00, false},
@@ -325,9 +328,10 @@ TEST(MatchStatement, AttemptSequenceAndDialects) {
       {" LD $5", IllegalOperand, -1, -1, false},
       {" FOO $5", OperationTypeMismatch, -1, -1, false},
       {" LD $5,$SX,$SY", IllegalRegisterNumber, -1, -1, false},
-      // The KC form of LDD, noted for the warning; the EU dialect has no final M.
+      // The KC form of LDD, warned about in the AI dialect only; the EU dialect has no
+      // final M.
       {" LDM $1,(IX+$2)", Ok, 0x2C, 0x60, true},
-      {" #KC\n LDM $1,(IX+$2)", Ok, 0x2C, 0x60, true},
+      {" #KC\n LDM $1,(IX+$2)", Ok, 0x2C, 0x60, false},
       {" #EU\n LDM $1,(IX+$2)", OperationTypeMismatch, -1, -1, false},
       {" LDM $1,(IX+$2),", IllegalOperand, -1, -1, false},
       {" LDM $1,(IX+$2),4", Ok, 0xE8, 0x60, false},
@@ -351,7 +355,7 @@ TEST(MatchStatement, AttemptSequenceAndDialects) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lines));
-    const LineResult r = first_pass(" ORG &H100\nCS: EQU 1\n" + std::string(c.lines) + "\n");
+    const LineResult r = last_instruction(" ORG &H100\nCS: EQU 1\n" + std::string(c.lines) + "\n");
     EXPECT_EQ(r.error, c.error);
     EXPECT_EQ(r.opcode, c.opcode);
     EXPECT_EQ(r.bits, c.bits);
@@ -363,22 +367,22 @@ TEST(MatchStatement, EndOfMemory) {
   struct Case {
     std::string_view lines;
     Error error;
-    std::uint32_t location_counter;  // after the last line; nothing advances on an error
+    std::string_view end_address;  // after a complete run
   };
   const Case cases[] = {
-      {" ORG &HFFFE\n JP 0\n", AssembleAddressOverFlow, 0xFFFE},  // three bytes
-      {" ORG &HFFFE\n JR 0\n", Ok, 0x10000},  // two bytes end exactly at the end of memory
-      {" ORG &HFFFE\n JR 0\n NOP\n", AssembleAddressOverFlow, 0x10000},
-      {" ORG &HFFFF\n NOP\n", Ok, 0x10000},
-      {" ORG &HFFFD\n LDW $1,1234\n", AssembleAddressOverFlow, 0xFFFD},
-      {" ORG &HFFFC\n LDW $1,1234\n", Ok, 0x10000},
+      {" ORG &HFFFE\n JP 0\n", AssembleAddressOverFlow, ""},  // three bytes
+      {" ORG &HFFFE\nL: JR L\n", Ok, "FFFFh"},  // two bytes end exactly at the end of memory
+      {" ORG &HFFFE\nL: JR L\n NOP\n", AssembleAddressOverFlow, ""},
+      {" ORG &HFFFF\n NOP\n", Ok, "FFFFh"},
+      {" ORG &HFFFD\n LDW $1,1234\n", AssembleAddressOverFlow, ""},
+      {" ORG &HFFFC\n LDW $1,1234\n", Ok, "FFFFh"},
       // The error needs a fitting row: otherwise the operands are at fault.
-      {" ORG &HFFFF\n JP 1,2,3\n", IllegalOperand, 0xFFFF},
+      {" ORG &HFFFF\n JP 1,2,3\n", IllegalOperand, ""},
   };
   for (const Case& c : cases) {
-    const LineResult r = first_pass(std::string(c.lines));
+    const LineResult r = last_instruction(std::string(c.lines));
     EXPECT_EQ(r.error, c.error) << c.lines;
-    EXPECT_EQ(r.location_counter, c.location_counter) << c.lines;
+    EXPECT_EQ(r.end_address, c.end_address) << c.lines;
   }
 
   // In word mode the counter counts words and an instruction takes ceil(length / 2) of

@@ -45,7 +45,7 @@ class Classification : public testing::TestWithParam<OperandCase> {
 
 TEST_P(Classification, GivesClassValueAndFlags) {
   const OperandCase& c = GetParam();
-  ExprContext expr{symbols, 0};
+  ExprContext expr{symbols, Pass::First};
   const OperandRequest request{c.number, c.text, c.mnemonic, c.dialect, c.specific_index};
   ClassifiedOperand out;
   out.operand_class = 0xEEEE;
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClassificationInPass2, AnUndefinedSymbolIsAnError) {
   SymbolTable symbols;
-  ExprContext expr{symbols, 1};
+  ExprContext expr{symbols, Pass::Second};
   ClassifiedOperand out;
   EXPECT_EQ(classify_operand({2, "Later", "LD", Dialect::AI, 0}, expr, out), UndefinedLabel);
   EXPECT_EQ(classify_operand({2, "(IX+Later)", "LD", Dialect::AI, 0}, expr, out), UndefinedLabel);
@@ -212,7 +212,7 @@ TEST(ClassificationParts, NamesAreLookedUpOnlyForTheirMnemonics) {
 
 TEST(ClassificationParts, RegisterAndParenthesisedRejectOtherForms) {
   SymbolTable symbols;
-  ExprContext expr{symbols, 0};
+  ExprContext expr{symbols, Pass::First};
   RegisterOperand reg;
   EXPECT_EQ(classify_register("5", Dialect::AI, 0, expr, reg), IllegalOperand);
   EXPECT_EQ(classify_register("#0", Dialect::KC, 0, expr, reg), IllegalOperand);

@@ -8,71 +8,82 @@
 #include <sstream>
 #include <vector>
 
+#include "run_source.h"
+
 namespace hdas {
 namespace {
 
-struct Found {
-  std::uint32_t word, target;
-  bool operator==(const Found&) const = default;
-};
+using testing_support::assemble;
 
-class Relocation : public testing::Test {
- protected:
-  void SetUp() override {
-    symbols.define_symbol("L1", 0x7008, SymbolKind::Address);
-    symbols.define_symbol("L2", 0x700C, SymbolKind::Address);
-    symbols.define_symbol("FAR", 0x8000, SymbolKind::Address);
-    symbols.define_symbol("ROM", 0x7004, SymbolKind::Value);
-  }
-
-  std::vector<Found> find(std::string_view line, std::uint16_t kind,
-                          std::vector<std::uint8_t> bytes, std::uint32_t image_offset,
-                          bool word_mode = false) {
-    Statement s;
-    s.clear(0);
-    EXPECT_EQ(split_fields(line, s.fields), Ok);
-    s.kind = kind;
-    std::copy(bytes.begin(), bytes.end(), s.bytes.begin());
-    s.byte_count = static_cast<std::uint32_t>(bytes.size());
-    std::vector<RelocationEntry> entries;
-    find_relocation_entries(s, image_offset, {0x7000, 0x7020, word_mode}, symbols, entries);
-    std::vector<Found> found;
-    for (const auto& e : entries) found.push_back({e.word_offset, e.target_offset});
-    return found;
-  }
-
-  SymbolTable symbols;
-};
-
-TEST_F(Relocation, DwOperandsThatAreAddressesInsideTheProgram) {
-  EXPECT_EQ(find(" DW L1,5,L2", KindDw, {8, 0x70, 5, 0, 0xC, 0x70}, 0x10),
-            (std::vector<Found>{{0x10, 8}, {0x14, 0xC}}));
-  EXPECT_EQ(find(" DW ROM,FAR,L1+&H18,L1-9", KindDw, {}, 0), std::vector<Found>{});
-  EXPECT_EQ(find(" DW L1+&H17", KindDw, {}, 0), (std::vector<Found>{{0, 0x1F}}));
+// The relocation table of a whole run with /r.
+std::string relocation_table(const std::string& source, bool word_mode = false) {
+  Options options;
+  options.relocation = true;
+  options.word_mode = word_mode;
+  const testing_support::RunResult run = assemble(source, options);
+  EXPECT_EQ(run.status, 0) << run.console;
+  const auto found = run.files.find("t.roc");
+  return found == run.files.end() ? "" : found->second;
 }
 
-TEST_F(Relocation, AbsoluteInstructionsReadTheEncodedWord) {
-  EXPECT_EQ(find(" JP L1", KindInstruction, {0x37, 0x08, 0x70}, 0), (std::vector<Found>{{1, 8}}));
-  EXPECT_EQ(find(" CAL NZ,L2", KindInstruction, {0x71, 0x0C, 0x70}, 4),
-            (std::vector<Found>{{5, 0xC}}));
-  EXPECT_EQ(find(" LDW $2,L1", KindInstruction, {0xD1, 0x02, 0x08, 0x70}, 8),
-            (std::vector<Found>{{10, 8}}));
-  EXPECT_EQ(find(" PRE IX,L2", KindInstruction, {0xD6, 0x00, 0x0C, 0x70}, 0),
-            (std::vector<Found>{{2, 0xC}}));
-  EXPECT_EQ(find(" JP ROM", KindInstruction, {0x37, 0x04, 0x70}, 0), std::vector<Found>{});
-  EXPECT_EQ(find(" JP &H7008", KindInstruction, {0x37, 0x08, 0x70}, 0), std::vector<Found>{});
-  EXPECT_EQ(find(" JR L1", KindInstruction, {0xB7, 0x05}, 0), std::vector<Found>{});
+// Only values that use an Address symbol and lie inside the program are entries: for a DW
+// each such word, for an absolute jump, call or 16-bit load its address word, read from
+// the encoded bytes.
+TEST(Relocation, AddressWordsInsideTheProgram) {
+  const std::string source =
+      " ORG &H7000\n"
+      " START L1\n"
+      "ROM: EQU &H7004\n"
+      " JP L1\n"                 // 7000
+      " CAL NZ,L2\n"             // 7003
+      " DB 0,0\n"                // 7006
+      "L1: LDW $2,L1\n"          // 7008
+      "L2: PRE IX,L2\n"          // 700C
+      " JP ROM\n"                // 7010: a value, not an address
+      " JP &H7008\n"             // 7013
+      " JR L1\n"                 // 7016: relative
+      " DW L1,5,L2\n"            // 7018
+      " DW ROM,FAR,LAST,L1-9\n"  // 701E: outside the program, or no address
+      " DW LAST-1\n"             // 7026: the program's last byte
+      "LAST:\n"                  // 7028
+      "FAR: EQU LAST+&H100\n";
+  EXPECT_EQ(relocation_table(source),
+            "DW &H0008\r\nDW &HFFFF\r\n"
+            "DW &H0001,&H0008\r\nDW &H0004,&H000C\r\nDW &H000A,&H0008\r\nDW &H000E,&H000C\r\n"
+            "DW &H0018,&H0008\r\nDW &H001C,&H000C\r\nDW &H0026,&H0027\r\n"
+            "DW &H004A\r\n");
 }
 
-TEST_F(Relocation, WordModeCountsBytesOfTheImage) {
-  // The padded jump keeps its high byte last; the target is twice the word distance.
-  EXPECT_EQ(find(" JP L1", KindInstruction, {0x37, 0x08, 0x00, 0x70}, 6, true),
-            (std::vector<Found>{{7, 16}}));
-  // Two DW statements at consecutive words never name the same word twice.
-  std::vector<Found> all = find(" DW L1,L2", KindDw, {}, 0, true);
-  const std::vector<Found> next = find(" DW L2,L1", KindDw, {}, 4, true);
-  all.insert(all.end(), next.begin(), next.end());
-  EXPECT_EQ(all, (std::vector<Found>{{0, 16}, {2, 24}, {4, 24}, {6, 16}}));
+// In word mode both numbers of an entry count bytes of the image: the padded jump keeps
+// its high byte last, and words of consecutive DW statements are never listed twice.
+TEST(Relocation, WordModeCountsBytesOfTheImage) {
+  const std::string source =
+      " ORG &H7000\n"
+      " DW L1,L2\n"  // words 7000, 7001
+      " DW L2,L1\n"  // 7002, 7003
+      " JP L1\n"     // 7004, padded to two words
+      "L1: NOP\n"    // 7006
+      "L2: NOP\n";   // 7007
+  EXPECT_EQ(relocation_table(source, true),
+            "DW &H0000\r\nDW &HFFFF\r\n"
+            "DW &H0000,&H000C\r\nDW &H0002,&H000E\r\nDW &H0004,&H000E\r\nDW &H0006,&H000C\r\n"
+            "DW &H0009,&H000C\r\n"
+            "DW &H002A\r\n");
+}
+
+// An operand is relocated as the statement took it: an absolute jump marked "J." or "JR "
+// holds an address all the same, and the EU byte count L2 is the number 2 even where a
+// label L2 exists.
+TEST(Relocation, OperandsAsTheStatementTookThem) {
+  const std::string source =
+      " ORG &H7000\n"
+      "L1: JP J.L1\n"   // 7000
+      " JP NZ,JR L1\n"  // 7003
+      " #EU\n"
+      "L2: LDW $2,L2\n"  // 7006
+      " PRE IX,L2\n";    // 700A
+  EXPECT_EQ(relocation_table(source),
+            "DW &H0000\r\nDW &HFFFF\r\nDW &H0001,&H0000\r\nDW &H0004,&H0000\r\nDW &H001C\r\n");
 }
 
 TEST(RelocationFile, OpeningEntriesAndCompletion) {

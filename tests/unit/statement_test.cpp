@@ -1,111 +1,93 @@
+// Statement processing through whole runs: which lines make statements, how the sources
+// end, and what each pass defines.
+
 #include "source/statement.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "run_source.h"
 
 namespace hdas {
 namespace {
 
-SourceText text_of(const std::string& bytes) {
-  SourceText text;
-  text.bytes.assign(bytes.begin(), bytes.end());
-  return text;
+using testing_support::assemble;
+using testing_support::RunResult;
+
+// A run that also leaves its bytes in t.bin.
+RunResult assemble_bytes(const std::string& source) {
+  Options options;
+  options.raw_image = true;
+  return assemble(source, options);
 }
 
-class StatementProcessing : public testing::Test {
- protected:
-  Error next() { return process_statement(context, statement); }
-
-  SymbolTable symbols;
-  PassState pass;
-  SourceStack sources;
-  StatementContext context{symbols, pass, sources, {}};
-  Statement statement;
-};
-
-TEST_F(StatementProcessing, LinesWithoutAStatementChangeNothing) {
-  sources.main = text_of("\n   \t\n; comment\n");
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(next(), Ok);
-    EXPECT_EQ(statement.kind, KindInstruction);
-    EXPECT_EQ(statement.byte_count, 0u);
-  }
-  EXPECT_EQ(next(), EndOfSource);
-  EXPECT_EQ(pass.location_counter, 0u);
-  EXPECT_EQ(symbols.symbol_count(), 0u);
+// The listing's statement lines, without the title and the summary.
+std::string statement_lines(const RunResult& run) {
+  const std::string& listing = run.files.at("t.lst");
+  const std::size_t start = listing.find('\n') + 1;
+  return listing.substr(start, listing.find("\r\nASSEMBLY COMPLETE") - start);
 }
 
-TEST_F(StatementProcessing, LastLineOfTheMainFileWithoutLineEnd) {
-  sources.main = text_of(" ORG 16\nA: DB 1,2");
-  EXPECT_EQ(next(), Ok);
-  EXPECT_EQ(next(), Ok);
-  EXPECT_EQ(statement.byte_count, 2u);
-  EXPECT_EQ(next(), EndOfSource);
-  EXPECT_EQ(pass.location_counter, 18u);
+TEST(StatementProcessing, LinesWithoutAStatementChangeNothing) {
+  const RunResult run = assemble("\n   \t\n; comment\n");
+  ASSERT_EQ(run.status, 0) << run.console;
+  EXPECT_EQ(statement_lines(run),
+            "00001:0000            \r\n00002:0000            \r\n"
+            "00003:0000            ; comment\r\n00004:0000            \r\n");
+  EXPECT_EQ(run.files.count("t.bas"), 0u);
+  EXPECT_NE(run.files.at("t.lst").find(" END ADDRESS     = FFFFh"), std::string::npos);
 }
 
-TEST_F(StatementProcessing, CtrlZEndsTheLineAndReadingGoesOn) {
-  sources.main = text_of(" ORG 0\n DB 1\x1a DB 2\n\x1a DB 3\n");
-  EXPECT_EQ(next(), Ok);
-  EXPECT_EQ(next(), Ok);           // " DB 1"
-  EXPECT_EQ(next(), Ok);           // " DB 2"
-  EXPECT_EQ(next(), EndOfSource);  // an empty line ended by 0x1A ends the source
-  EXPECT_EQ(pass.location_counter, 2u);
+TEST(StatementProcessing, LastLineOfTheMainFileWithoutLineEnd) {
+  const RunResult run = assemble_bytes(" ORG 16\nA: DB 1,2");
+  ASSERT_EQ(run.status, 0) << run.console;
+  EXPECT_EQ(run.files.at("t.bin"), "\1\2");
+  EXPECT_NE(run.files.at("t.lst").find(" END ADDRESS     = 0011h"), std::string::npos);
 }
 
-TEST_F(StatementProcessing, IncludedFileKeepsItsUnterminatedLastLine) {
-  pass.org_seen = true;
-  sources.main = text_of(" DB 9\n");
-  sources.push_include({text_of("A: DB 1\nB: DB 2\x1a C: DB 3\n")});
-  EXPECT_EQ(next(), Ok);
-  EXPECT_EQ(sources.advance_line_count(), 0);
-  EXPECT_EQ(next(), Ok);  // "B: DB 2", ended by 0x1A: assembled, and the file ends there
-  EXPECT_EQ(statement.byte_count, 1u);
-  EXPECT_EQ(sources.advance_line_count(), 1);
-  EXPECT_EQ(next(), Ok);  // the end of the included file: an empty statement
-  EXPECT_EQ(sources.include_depth(), 0u);
-  EXPECT_EQ(statement.fields.mnemonic_text, "");
-  EXPECT_EQ(sources.advance_line_count(), 1);  // counts the #INCLUDE line of the main file
-  EXPECT_EQ(next(), Ok);
-  EXPECT_EQ(statement.bytes[0], 9);
-  EXPECT_EQ(symbols.symbol_count(), 2u);  // A and B; C stood after the end
+TEST(StatementProcessing, CtrlZEndsTheLineAndReadingGoesOn) {
+  // An empty line ended by 0x1A ends the source.
+  const RunResult run = assemble_bytes(" ORG 0\n DB 1\x1a DB 2\n\x1a DB 3\n");
+  ASSERT_EQ(run.status, 0) << run.console;
+  EXPECT_EQ(run.files.at("t.bin"), "\1\2");
 }
 
-TEST_F(StatementProcessing, SecondPassDefinesOnlyEquSymbols) {
-  sources.main = text_of(" ORG 0\nL: DB 1\nE: EQU L+1\n");
-  for (int pass_number = 0; pass_number < 2; ++pass_number) {
-    pass = PassState{};
-    sources.main.rewind();
-    context.current_pass = pass_number;
-    EXPECT_EQ(next(), Ok);
-    EXPECT_EQ(next(), Ok);
-    EXPECT_EQ(next(), Ok);
-    EXPECT_EQ(next(), EndOfSource);
-  }
-  ASSERT_EQ(symbols.symbol_count(), 2u);
-  EXPECT_EQ(symbols.symbols()[1].kind, SymbolKind::Address);  // E uses the label L
+// Its last line is assembled even when a 0x1A ends it before the real end; the file's end
+// is a statement of its own, numbered after that line, and the main file's numbering goes
+// on after the #INCLUDE line.
+TEST(StatementProcessing, IncludedFileKeepsItsUnterminatedLastLine) {
+  const std::string sub = (testing_support::test_directory() / "sub.inc").string();
+  const RunResult run = testing_support::assemble(
+      " ORG 0\n #INCLUDE (" + sub + ")\n DB 9\n", {}, {}, [](const std::filesystem::path& dir) {
+        std::ofstream(dir / "sub.inc", std::ios::binary) << "A: DB 1\nB: DB 2\x1a C: DB 3\n";
+      });
+  ASSERT_EQ(run.status, 0) << run.console;
+  EXPECT_EQ(statement_lines(run),
+            "00001:0000                         ORG     0\r\n"
+            "00002:0000                         #INCLUDE(" +
+                sub +
+                ")\r\n"
+                "00001:0000  01        A:           DB      1\r\n"
+                "00002:0001  02        B:           DB      2\r\n"
+                "00003:0002            \r\n"
+                "00003:0002  09                     DB      9\r\n"
+                "00004:0003            \r\n");
+  EXPECT_EQ(run.files.at("t.lst").find(" C "), std::string::npos);  // C stood after the end
 }
 
-// A label of a line seen in place is kept as a view into the main source; a line that had
-// to be copied (a lone CR is dropped from it) gives its label as a copy.
-TEST_F(StatementProcessing, LabelsOfTheMainSourceAreKeptWhereTheyStand) {
-  sources.main = text_of(" ORG 0\n  L1: DB 1\nL2:\tEQU 5\nL\r3: DB 2\n");
-  const SourceBytes& bytes = sources.main.bytes;
-  symbols.keep_names_in(KeptText({bytes.data(), bytes.size()}));
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(next(), Ok) << i;
-  ASSERT_EQ(next(), EndOfSource);
-  ASSERT_EQ(symbols.symbol_count(), 3u);
-  const auto in_source = [&bytes](std::string_view name) {
-    return name.data() >= bytes.data() && name.data() < bytes.data() + bytes.size();
-  };
-  EXPECT_EQ(symbols.symbols()[0].name, "L1");
-  EXPECT_EQ(symbols.symbols()[1].name, "L2");
-  EXPECT_EQ(symbols.symbols()[2].name, "L3");
-  EXPECT_TRUE(in_source(symbols.symbols()[0].name));
-  EXPECT_TRUE(in_source(symbols.symbols()[1].name));
-  EXPECT_FALSE(in_source(symbols.symbols()[2].name));
-  EXPECT_EQ(symbols.symbols()[1].value, 5);
+// Labels are defined in the first pass; the second defines only an EQU left undefined.
+// A CR inside a line is dropped, also from its label.
+TEST(StatementProcessing, WhatEachPassDefines) {
+  const RunResult run = assemble(" ORG 0\n  L1: DB 1\nE: EQU F+1\nF:\tEQU L1\nL\r3: DB 2\n");
+  ASSERT_EQ(run.status, 0) << run.console;
+  const std::string& listing = run.files.at("t.lst");
+  EXPECT_NE(listing.find(" L1              :   0000h     A | F               :   0000h      A\r\n"
+                         " L3              :   0001h     A | E               :   0001h      A\r\n"),
+            std::string::npos)
+      << listing;
 }
 
 TEST(DirectiveTables, Lookups) {

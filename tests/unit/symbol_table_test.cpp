@@ -124,66 +124,31 @@ TEST(SymbolTable, ManySymbols) {
   EXPECT_EQ(table.symbols().back().name, "L99999");
 }
 
-// Names of any length (a command-line name is not checked), also longer than the blocks
-// the names share, and short names stored after them.
-TEST(SymbolTable, KeepsNamesOfEveryLength) {
+// Names are copied into the table's own blocks: the caller's text may change or go once a
+// definition returns. Long names fill several blocks, short ones follow them; a name too
+// long for an entry is refused and leaves the table as it was.
+TEST(SymbolTable, KeepsCopiesOfTheNames) {
   SymbolTable table;
-  const std::vector<std::string> names = {"A",
-                                          std::string(254, 'B'),
-                                          std::string(255, 'C'),
-                                          std::string(300, 'D'),
-                                          std::string(70000, 'E'),
-                                          "F",
-                                          std::string(65535, 'G'),
-                                          "H"};
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  std::string scratch = "LOOP";
+  ASSERT_EQ(table.define_symbol(scratch, 1, SymbolKind::Address), Ok);
+  scratch = "XXXX";
+  std::vector<std::string> names = {"LOOP", ""};
+  for (int i = 0; i < 300; ++i) names.push_back(std::to_string(i) + std::string(250, 'L'));
+  names.push_back(std::string(SymbolTable::MaxNameLength, 'M'));
+  names.push_back("N");
+  for (std::size_t i = 1; i < names.size(); ++i) {
     ASSERT_EQ(table.define_symbol(names[i], static_cast<std::uint16_t>(i), SymbolKind::Value), Ok);
   }
-  ASSERT_EQ(table.symbols().size(), names.size());
-  std::size_t i = 0;
-  for (const Symbol& symbol : table.symbols()) {
-    EXPECT_EQ(symbol.name, names[i]) << i;
-    EXPECT_EQ(look_up(table, names[i]).value, i);
-    ++i;
+  EXPECT_EQ(
+      table.define_symbol(std::string(SymbolTable::MaxNameLength + 1, 'O'), 0, SymbolKind::Value),
+      CouldNotDefineLabel);
+  ASSERT_EQ(table.symbol_count(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(table.symbols()[i].name, names[i]) << i;
+    EXPECT_EQ(look_up(table, names[i]).value, i == 0 ? 1 : i) << i;
   }
-  EXPECT_EQ(look_up(table, std::string(301, 'D')).error, UndefinedLabel);
-}
-
-// Names inside the kept text are views into it; any other name is a copy of its own, so
-// the caller's buffer may change after the definition.
-TEST(SymbolTable, KeepsNamesInTheKeptTextWithoutACopy) {
-  const std::string source = "START: NOP\n  LOOP: JR LOOP\n" + std::string(300, 'K') + ":\n";
-  std::string scratch = "OTHER";
-  SymbolTable table;
-  table.keep_names_in(KeptText(source));
-  const std::string_view text = source;
-  ASSERT_EQ(table.define_symbol(text.substr(0, 5), 1, SymbolKind::Address), Ok);
-  ASSERT_EQ(table.define_symbol(text.substr(13, 4), 2, SymbolKind::Value), Ok);
-  ASSERT_EQ(table.define_symbol(scratch, 3, SymbolKind::Value), Ok);
-  // Too long for an entry's length byte: copied, though it stands in the text.
-  ASSERT_EQ(table.define_symbol(text.substr(27, 300), 4, SymbolKind::Value), Ok);
-  // Runs past the end of the text: copied.
-  const std::string tail = source.substr(source.size() - 2) + "X";
-  ASSERT_EQ(table.define_symbol(tail, 5, SymbolKind::Value), Ok);
-  scratch = "XXXXX";
-
-  const auto symbols = table.symbols();
-  EXPECT_EQ(symbols[0].name.data(), source.data());
-  EXPECT_EQ(symbols[1].name.data(), source.data() + 13);
-  EXPECT_EQ(symbols[0].name, "START");
-  EXPECT_EQ(symbols[1].name, "LOOP");
-  EXPECT_EQ(symbols[2].name, "OTHER");
-  EXPECT_EQ(symbols[3].name, std::string(300, 'K'));
-  EXPECT_EQ(symbols[4].name, ":\nX");
-  EXPECT_EQ(look_up(table, "LOOP").value, 2);
-  EXPECT_EQ(look_up(table, "START").address_flag, 1);
-  EXPECT_EQ(look_up(table, "OTHER").value, 3);
-  EXPECT_EQ(look_up(table, "XXXXX").error, UndefinedLabel);
-  EXPECT_EQ(table.define_symbol("LOOP", 9, SymbolKind::Value), LabelAlreadyDefined);
-  // clear() forgets the kept text too: a later name is copied.
-  table.clear();
-  ASSERT_EQ(table.define_symbol(text.substr(0, 5), 1, SymbolKind::Value), Ok);
-  EXPECT_NE(table.symbols()[0].name.data(), source.data());
+  EXPECT_EQ(look_up(table, "XXXX").error, UndefinedLabel);
+  EXPECT_EQ(look_up(table, "LOOP").address_flag, 1);
 }
 
 TEST(CheckSymbolName, Rules) {
