@@ -69,7 +69,7 @@ bool SymbolTable::store_name(std::string_view name, Entry& entry) {
     if (name_blocks_.size() > 0xFFFF) return false;
     const std::size_t size = std::max(BlockSize, need);
     try {
-      name_blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+      name_blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
     } catch (const std::bad_alloc&) {
       return false;
     }
