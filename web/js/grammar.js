@@ -45,7 +45,7 @@ export function portableRegex(source) {
 }
 
 // The kind of a token, from its TextMate scope: the class the page colours it by.
-function kindOf(scope) {
+export function kindOf(scope) {
   const parts = scope.split(".");
   if (parts[0] === "comment") return "comment";
   if (parts[0] === "string") return "string";
@@ -124,9 +124,14 @@ function tokenizeLine(rules, line) {
   return tokens;
 }
 
+// The highlighter of a grammar read from its JSON text: { tokenizeLine(line) }.
+export function makeHighlighter(grammar) {
+  const rules = flatten(grammar);
+  return { tokenizeLine: (line) => tokenizeLine(rules, line) };
+}
+
 export async function loadGrammar(url) {
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${url}: ${response.status}`);
-  const rules = flatten(await response.json());
-  return { tokenizeLine: (line) => tokenizeLine(rules, line) };
+  return makeHighlighter(await response.json());
 }
