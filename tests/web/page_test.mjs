@@ -192,7 +192,7 @@ describe("the page", () => {
     assert.equal(await editorLine(page), 2);
     // The editor highlights the grammar's words.
     assert.deepEqual(await page.locator(".highlight span").allTextContents(),
-                     ["ORG", "&H7000", "#INCLUDE", "RTN"]);
+                     ["ORG", "&H7000", "#INCLUDE", "defs.inc", "RTN"]);
     await context.close();
   });
 
