@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <stdexcept>
 
 #include "hd61700/encoder.h"
+#include "hd61700/layouts.h"
 #include "hd61700/matcher.h"
+#include "hd61700/operand_kind.h"
 #include "symbols/expression.h"
 #include "symbols/symbol_table.h"
 
@@ -44,43 +45,27 @@ constexpr Region Irregular[] = {
 
 // --- Operands ----------------------------------------------------------------------
 
-std::uint8_t mode_of(std::uint16_t cls) {
-  return static_cast<std::uint8_t>(cls >> 8);
-}
-// The register kind of a register operand (0x80 any, 0x90..0xB0 $0, $30, $31), also for
-// register indirect, whose classes carry it without the top bit; the kind of any other.
-std::uint8_t low_of(std::uint16_t cls) {
-  const auto low = static_cast<std::uint8_t>(cls & 0xFF);
-  return mode_of(cls) == 0x01 ? static_cast<std::uint8_t>(low + 0x80) : low;
-}
-
-bool is_branch(std::string_view name) {
-  return std::find(std::begin(BranchMnemonics), std::end(BranchMnemonics), name) !=
-         std::end(BranchMnemonics);
-}
-
-// A condition operand of a branch (JR, JP, CAL, RTN).
-bool is_condition(const InsnTemplate& row, std::uint16_t cls) {
-  return mode_of(cls) >= 0x06 && is_branch(row.name_view());
-}
-
-// The register that a short form reaches through SX, SY or SZ: 31, 30, 0.
-std::uint16_t specific_number(std::uint8_t low) {
-  return low == 0xB0 ? 31 : low == 0xA0 ? 30 : 0;
-}
-
-std::string main_register(std::uint8_t low, Dialect dialect, std::string_view plain) {
-  if (low == 0x80) return std::string(plain);
+// A main register as written: its number (`plain`), or the name of the register that a
+// short form reaches through SX, SY or SZ.
+std::string main_register(std::uint16_t cls, Dialect dialect, std::string_view plain) {
   const bool eu = dialect == Dialect::EU;
-  if (low == 0xB0) return eu ? "#0" : "$SX";
-  if (low == 0xA0) return eu ? "#1" : "$SY";
-  return eu ? "#2" : "$SZ";
+  switch (specific_number(cls)) {
+    case 31:
+      return eu ? "#0" : "$SX";
+    case 30:
+      return eu ? "#1" : "$SY";
+    case 0:
+      return eu ? "#2" : "$SZ";
+    default:
+      return std::string(plain);
+  }
 }
 
 // A special register or a condition by its first name; in the EU dialect by its EU
 // name where it has one (CS for IB, #0 for SX).
-std::string code_name(const InsnTemplate& row, std::uint16_t code, Dialect dialect) {
-  if (is_condition(row, code)) {
+std::string code_name(const InsnTemplate& row, std::size_t k, Dialect dialect) {
+  const std::uint16_t code = row.operands[k];
+  if (operand_kind(row, k) == OperandKind::Condition) {
     for (const NamedCode& c : ConditionTable) {
       if (c.code == code) return std::string(c.name);
     }
@@ -93,15 +78,6 @@ std::string code_name(const InsnTemplate& row, std::uint16_t code, Dialect diale
     if (name.empty() || i >= SpecialRegisterRowsAllDialects) name = SpecialRegisterTable[i].name;
   }
   return std::string(name);
-}
-
-// The jump of JR is written "e"; a jump after any other operand is marked "JR e".
-bool jump_is_marked(const InsnTemplate& row) {
-  for (const std::uint16_t cls : row.operands) {
-    if (cls == Jump) return false;
-    if (!is_condition(row, cls)) return true;
-  }
-  return false;
 }
 
 std::string hex_number(unsigned value, int digits) {
@@ -120,37 +96,37 @@ using Values = std::array<std::uint16_t, 4>;
 std::string operand_text(const InsnTemplate& row, std::size_t k, Dialect dialect,
                          const Values* values) {
   const std::uint16_t cls = row.operands[k];
-  const std::uint8_t mode = mode_of(cls);
-  const std::uint8_t low = low_of(cls);
   const unsigned v = values ? (*values)[k] : 0;
   const std::string reg = values ? "$" + std::to_string(v) : "$r";
-  if (mode >= 0x06) return code_name(row, cls, dialect);
-  if (mode == 0x01) {
-    return "(" + main_register(low, dialect, reg) + ")";
-  }
-  if (mode >= 0x02) {
-    const std::string prefix(IndexBaseTable[(mode - 2) * 3].name);
-    return prefix +
-           (low >= 0x80 ? main_register(low, dialect, reg)
-            : values    ? hex_number(v, 2)
-                        : "n") +
-           ")";
-  }
-  if (low >= 0x80) return main_register(low, dialect, reg);
-  switch (cls) {
-    case Count:
+  const auto index_prefix = [cls] { return std::string(IndexBaseTable[index_base(cls) * 3].name); };
+  switch (operand_kind(row, k)) {
+    case OperandKind::SpecialRegister:
+    case OperandKind::Condition:
+      return code_name(row, k, dialect);
+    case OperandKind::Register:
+      return main_register(cls, dialect, reg);
+    case OperandKind::Indirect:
+      return "(" + main_register(cls, dialect, reg) + ")";
+    case OperandKind::IndexRegister:
+      return index_prefix() + main_register(cls, dialect, reg) + ")";
+    case OperandKind::IndexDisplacement:
+      return index_prefix() + (values ? hex_number(v, 2) : "n") + ")";
+    case OperandKind::Count:
       return values ? std::to_string(v) : "c";
-    case Imm5:
+    case OperandKind::Imm5:
       return values ? std::to_string(v) : "i";
-    case Jump: {
+    case OperandKind::Jump: {
+      // The jump of JR is written "e"; one after a register operation's operands "JR e".
       const std::string target = values ? hex_number(v, 4) : "e";
-      return jump_is_marked(row) ? "JR " + target : target;
+      return address_operand(row, false).tail ? "JR " + target : target;
     }
-    case Imm8:
+    case OperandKind::Imm8:
       return values ? hex_number(v, 2) : "n";
-    default:
-      return values ? hex_number(v, 4) : "nn";
+    case OperandKind::Imm16:
+    case OperandKind::None:
+      break;
   }
+  return values ? hex_number(v, 4) : "nn";
 }
 
 std::size_t operand_count(const InsnTemplate& row) {
@@ -261,155 +237,64 @@ std::optional<Selected> select(std::string_view mnemonic, std::span<const std::s
   return std::nullopt;
 }
 
-// --- Fields of the code ------------------------------------------------------------
-
-enum class Field { None, Register, Byte, Word, Imm5, Count, Jump };
-
-Field field_of(std::uint16_t cls) {
-  const std::uint8_t mode = mode_of(cls);
-  const std::uint8_t low = low_of(cls);
-  if (cls == 0 || mode >= 0x06) return Field::None;
-  if (low >= 0x80) return low == 0x80 ? Field::Register : Field::None;
-  if (mode >= 0x02) return Field::Byte;  // an index displacement
-  switch (cls) {
-    case Count:
-      return Field::Count;
-    case Imm5:
-      return Field::Imm5;
-    case Jump:
-      return Field::Jump;
-    case Imm8:
-      return Field::Byte;
-    default:
-      return Field::Word;
-  }
-}
+// --- Code patterns -----------------------------------------------------------------
 
 std::string hex2(unsigned value) {
   constexpr char digits[] = "0123456789ABCDEF";
   return {digits[(value >> 4) & 0xF], digits[value & 0xF]};
 }
 
-// Finds, by encoding the row with one operand value changed at a time, which bytes each
-// operand fills, and writes the bytes as constants and fields.
-class CodeProbe {
- public:
-  CodeProbe(std::size_t row, bool word_mode)
-      : index_(row), row_(TemplateTable[row]), word_mode_(word_mode) {
-    length_ = row_.length + (word_mode && row_.length % 2 != 0 ? 1 : 0);
-    for (std::size_t k = 0; k < 4; ++k) {
-      const std::uint16_t cls = row_.operands[k];
-      fields_[k] = field_of(cls);
-      if (fields_[k] == Field::Count) base_[k] = 2;
-      if (fields_[k] == Field::Jump) base_[k] = jump_base();
-      if (fields_[k] == Field::None && low_of(cls) >= 0x80 && mode_of(cls) < 0x06) {
-        base_[k] = specific_number(low_of(cls));
-      }
-    }
-    base_bytes_ = encode(base_);
-  }
-
-  std::string render() const {
-    std::string out;
-    for (std::size_t b = 0; b < length_; ++b) {
-      if (b > 0) out += ' ';
-      out += render_byte(b);
-    }
-    return out;
-  }
-
- private:
-  using Bytes = std::array<std::uint8_t, 256>;
-
-  std::uint16_t jump_base() const {
-    const unsigned units = word_mode_ ? length_ / 2 : length_;
-    return static_cast<std::uint16_t>(ExampleAddress + units);  // one unit forward
-  }
-
-  Bytes encode(const std::array<std::uint16_t, 4>& values) const {
-    EncodeRequest request;
-    request.template_index = static_cast<std::uint16_t>(index_);
-    request.address = ExampleAddress;
-    request.byte_count = static_cast<std::uint32_t>(length_);
-    request.values = values;
-    request.word_mode = word_mode_;
-    Bytes bytes{};
-    if (encode_row(row_, request, bytes) != Ok) throw std::logic_error("a probe does not encode");
-    return bytes;
-  }
-
-  // The bits of byte b that change when operand k takes each of `values`.
-  std::uint8_t changes(std::size_t k, std::size_t b, std::initializer_list<unsigned> deltas,
-                       bool add) const {
-    std::uint8_t mask = 0;
-    for (const unsigned d : deltas) {
-      std::array<std::uint16_t, 4> values = base_;
-      values[k] = static_cast<std::uint16_t>(add ? base_[k] + d : d);
-      mask |= static_cast<std::uint8_t>(encode(values)[b] ^ base_bytes_[b]);
-    }
-    return mask;
-  }
-
-  std::string render_byte(std::size_t b) const {
-    unsigned constant = base_bytes_[b];
-    std::vector<std::string> terms;
-    for (std::size_t k = 0; k < 4; ++k) {
-      switch (fields_[k]) {
-        case Field::None:
-          break;
-        case Field::Jump:
-          if (changes(k, b, {1, 2, 4, 8, 16, 32}, true) != 0) return "j";
-          break;
-        case Field::Register:
-          if (changes(k, b, {1, 2, 4, 8, 16}, false) != 0)
-            terms.push_back("r" + std::to_string(k + 1));
-          break;
-        case Field::Imm5:
-          if (changes(k, b, {1, 2, 4, 8, 16}, false) != 0) terms.push_back("i");
-          break;
-        case Field::Byte:
-          if (changes(k, b, {1, 2, 4, 8, 16, 32, 64, 128}, false) != 0) terms.push_back("n");
-          break;
-        case Field::Word:
-          if (changes(k, b, {1, 2, 4, 8, 16, 32, 64, 128}, false) != 0) terms.push_back("lo");
-          if (changes(k, b, {0x100, 0x200, 0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000}, false) !=
-              0) {
-            terms.push_back("hi");
-          }
-          break;
-        case Field::Count: {
-          if (changes(k, b, {3, 4, 5, 6, 7, 8}, false) == 0) break;
-          // The count is held as count - 1 times a step; the constant is what count 1
-          // would leave.
-          std::array<std::uint16_t, 4> values = base_;
-          values[k] = 3;
-          const unsigned step = (encode(values)[b] - base_bytes_[b]) & 0xFF;
-          constant = (constant - step) & 0xFF;
-          for (std::uint16_t c = 2; c <= 8; ++c) {
-            values[k] = c;
-            if (encode(values)[b] != ((constant + (c - 1) * step) & 0xFF)) {
-              throw std::logic_error("a byte count that is no multiple of a step");
-            }
-          }
-          terms.push_back("(c-1)*" + hex2(step));
-          break;
+// One byte of the row's code as constants and fields, from its layout: "60+r1", "lo",
+// "r2+(c-1)*20", "j".
+std::string pattern_byte(const InsnTemplate& row, std::uint8_t b, bool word_mode) {
+  const Layout& layout = *layout_of(row);
+  const unsigned constant = b == 1 && row.length > 1 ? row.bits : 0;
+  std::vector<std::string> terms;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const Field f = field_of(row, k);
+    if (f.place == Place::None) continue;
+    const bool here = position(layout, f.at, word_mode) == b;
+    const std::string reg = "r" + std::to_string(k + 1);
+    switch (f.place) {
+      case Place::None:
+        break;
+      case Place::Jump:
+        if (here) return "j";
+        break;
+      case Place::Register:
+        if (here) terms.push_back(reg);
+        break;
+      case Place::Byte:
+        if (here) terms.push_back(register_operand(row, k) ? reg : "n");
+        break;
+      case Place::Imm5:
+        if (here) terms.push_back("i");
+        break;
+      case Place::Count:
+        if (here) terms.push_back("(c-1)*20");
+        break;
+      case Place::Word:
+        if (here) terms.push_back("lo");
+        if (position(layout, static_cast<std::uint8_t>(f.at + 1), word_mode) == b) {
+          terms.push_back("hi");
         }
-      }
+        break;
     }
-    if (terms.empty()) return hex2(constant);
-    std::string out = constant == 0 ? "" : hex2(constant) + "+";
-    for (std::size_t i = 0; i < terms.size(); ++i) out += (i > 0 ? "+" : "") + terms[i];
-    return out;
   }
+  if (terms.empty()) return hex2(constant);
+  std::string out = constant == 0 ? "" : hex2(constant) + "+";
+  for (std::size_t i = 0; i < terms.size(); ++i) out += (i > 0 ? "+" : "") + terms[i];
+  return out;
+}
 
-  std::size_t index_;
-  const InsnTemplate& row_;
-  bool word_mode_;
-  std::size_t length_ = 0;
-  std::array<Field, 4> fields_{};
-  std::array<std::uint16_t, 4> base_{};
-  Bytes base_bytes_{};
-};
+std::string code_pattern(const InsnTemplate& row, bool word_mode) {
+  const std::size_t length = row.length + (word_mode && row.length % 2 != 0 ? 1 : 0);
+  std::string out = hex2(row.opcode);
+  for (std::size_t b = 1; b < length; ++b) {
+    out += ' ' + pattern_byte(row, static_cast<std::uint8_t>(b), word_mode);
+  }
+  return out;
+}
 
 // The values of the examples: registers $1, $2 ... by position, 10h for 8-bit values
 // and displacements, 1234h for 16-bit ones, 3 for 5-bit ones, a count of 4 and a jump to
@@ -417,28 +302,34 @@ class CodeProbe {
 Values example_values(const InsnTemplate& row) {
   Values values{};
   for (std::size_t k = 0; k < 4; ++k) {
-    const std::uint16_t cls = row.operands[k];
-    switch (field_of(cls)) {
-      case Field::Register:
-        values[k] = static_cast<std::uint16_t>(k + 1);
+    std::uint16_t& value = values[k];
+    switch (operand_kind(row, k)) {
+      case OperandKind::Register:
+      case OperandKind::Indirect:
+      case OperandKind::IndexRegister: {
+        const int specific = specific_number(row.operands[k]);
+        value = static_cast<std::uint16_t>(specific >= 0 ? specific : static_cast<int>(k + 1));
         break;
-      case Field::Byte:
-        values[k] = 0x10;
+      }
+      case OperandKind::IndexDisplacement:
+      case OperandKind::Imm8:
+        value = 0x10;
         break;
-      case Field::Word:
-        values[k] = 0x1234;
+      case OperandKind::Imm16:
+        value = 0x1234;
         break;
-      case Field::Imm5:
-        values[k] = 3;
+      case OperandKind::Imm5:
+        value = 3;
         break;
-      case Field::Count:
-        values[k] = 4;
+      case OperandKind::Count:
+        value = 4;
         break;
-      case Field::Jump:
-        values[k] = 0x7010;
+      case OperandKind::Jump:
+        value = 0x7010;
         break;
-      case Field::None:
-        if (mode_of(cls) < 0x06 && low_of(cls) >= 0x80) values[k] = specific_number(low_of(cls));
+      case OperandKind::None:
+      case OperandKind::SpecialRegister:
+      case OperandKind::Condition:
         break;
     }
   }
@@ -585,30 +476,28 @@ std::string row_operands(std::size_t row, Dialect dialect) {
 }
 
 std::string row_code(std::size_t row) {
-  return CodeProbe(row, false).render();
+  return code_pattern(TemplateTable[row], false);
 }
 
 std::string row_word_code(std::size_t row) {
   std::string plain = row_code(row);
   if (TemplateTable[row].length % 2 != 0) plain += " 00";
-  std::string word = CodeProbe(row, true).render();
+  std::string word = code_pattern(TemplateTable[row], true);
   return word == plain ? "" : word;
 }
 
 bool is_relative_jump(const InsnTemplate& row) {
-  return std::find(row.operands.begin(), row.operands.end(), Jump) != row.operands.end();
+  return address_operand(row, false).relative;
 }
 
 std::string_view specific_register(const InsnTemplate& row) {
   for (std::size_t k = 0; k < 2; ++k) {
-    const std::uint16_t cls = row.operands[k];
-    if (mode_of(cls) >= 0x06) continue;
-    switch (low_of(cls)) {
-      case 0xB0:
+    switch (specific_number(row.operands[k])) {
+      case 31:
         return "SX";
-      case 0xA0:
+      case 30:
         return "SY";
-      case 0x90:
+      case 0:
         return "SZ";
       default:
         break;

@@ -5,53 +5,12 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "hd61700/operand_class.h"
 #include "symbols/expression.h"
 
 namespace hdas {
 
 enum class Dialect : std::uint8_t { AI = 0, KC = 1, EU = 2 };
-
-// Operand classes: high byte the addressing mode, low byte the kind of operand.
-namespace operand_class {
-inline constexpr std::uint16_t Reg = 0x0080;
-inline constexpr std::uint16_t RegSZ = 0x0090;
-inline constexpr std::uint16_t RegSY = 0x00A0;
-inline constexpr std::uint16_t RegSX = 0x00B0;
-inline constexpr std::uint16_t Ind = 0x0100;
-inline constexpr std::uint16_t IndSZ = 0x0110;
-inline constexpr std::uint16_t IndSY = 0x0120;
-inline constexpr std::uint16_t IndSX = 0x0130;
-inline constexpr std::uint16_t Count = 0x0008;
-inline constexpr std::uint16_t Imm5 = 0x0009;
-inline constexpr std::uint16_t Jump = 0x000A;
-inline constexpr std::uint16_t Imm8 = 0x000B;
-inline constexpr std::uint16_t Imm16 = 0x000C;
-inline constexpr std::uint16_t ExprDefined = 0x000D;
-inline constexpr std::uint16_t ExprUndefined = 0x000E;
-}  // namespace operand_class
-
-// The general class of a class that names a specific register ($SX, ($SZ) ...): a
-// specific register in operand 2 turns operand 1 back into its general form.
-constexpr std::uint16_t general_class(std::uint16_t cls) {
-  using namespace operand_class;
-  switch (cls) {
-    case RegSZ:
-    case RegSY:
-    case RegSX:
-      return Reg;
-    case IndSZ:
-    case IndSY:
-    case IndSX:
-      return Ind;
-    default:
-      return cls;
-  }
-}
-
-// MaskExact clears the expression kind bits; MaskGeneric also the bits that single out
-// $31, $30 and $0.
-inline constexpr std::uint16_t MaskExact = 0xFFF8;
-inline constexpr std::uint16_t MaskGeneric = 0xFF88;
 
 // One instruction operand to classify (the separating "," already skipped).
 struct OperandRequest {

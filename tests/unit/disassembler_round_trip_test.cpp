@@ -11,9 +11,9 @@
 #include "disassembler/decoder.h"
 #include "disassembler/disassembler.h"
 #include "disassembler/instruction_text.h"
-#include "disassembler/layout_reader.h"
 #include "hd61700/encoder.h"
 #include "hd61700/forms.h"
+#include "hd61700/operand_kind.h"
 #include "hd61700/templates.h"
 #include "run_source.h"
 
