@@ -225,7 +225,7 @@ void Assembler::list_skipped_statement(Listing& listing, int line_index) {
 }
 
 void Assembler::list_statement_lines(Listing& listing, int line_index) {
-  if (pass_.current_dialect == Dialect::AI && statement_.kc_reinterpreted) {
+  if (statement_.kc_warning) {
     list_kc_form(listing, line_index);
   } else {
     listing.write_listing_line(line_index, statement_, pass_);
@@ -233,12 +233,10 @@ void Assembler::list_statement_lines(Listing& listing, int line_index) {
 }
 
 // In the AI dialect a mnemonic read in its KC form is shown on the console with a
-// warning that names the KC mnemonic (LDM becomes LDD).
+// warning that names the mnemonic it was read as, its row's (LDM becomes LDD).
 void Assembler::list_kc_form(Listing& listing, int line_index) {
   const std::string_view written = statement_.fields.mnemonic_text;
-  std::string kc_form;
-  copy_upper(kc_form, written);
-  if (kc_form.size() >= 3) kc_form[2] = 'D';
+  const std::string kc_form(TemplateTable[statement_.template_index].name_view());
   // Formatted first: memory that runs out then leaves no line half printed.
   std::string warning;
   append_format(warning, "WARNING: '%s' was interpreted to '%s' of the KC form.\n",

@@ -7,11 +7,23 @@
 #include <cstdint>
 
 #include "common/errors.h"
-#include "hd61700/instruction_set.h"
 #include "hd61700/relative_jump.h"
 #include "hd61700/templates.h"
 
 namespace hdas {
+
+// What code generation reads of a matched instruction.
+struct EncodeRequest {
+  std::uint16_t template_index = 0;
+  std::uint16_t address = 0;
+  std::uint32_t byte_count = 0;
+  std::array<std::uint16_t, 4> values{};
+  std::uint16_t jr_sign = 0;
+  bool word_mode = false;
+};
+
+// Writes the instruction bytes into `bytes`; Ok or the range and jump errors.
+Error encode_instruction(const EncodeRequest& request, std::array<std::uint8_t, 256>& bytes);
 
 // Writes the bytes of `row`'s layout with the request's values: first the range checks
 // (OperandRangeOver, with only the opcode written), then every field, then the jump byte

@@ -7,6 +7,7 @@
 #include "hd61700/layouts.h"
 #include "hd61700/matcher.h"
 #include "hd61700/operand_kind.h"
+#include "hd61700/selection.h"
 #include "symbols/expression.h"
 #include "symbols/symbol_table.h"
 
@@ -180,63 +181,6 @@ std::string join_line(std::string_view mnemonic, const OperandTexts& operands) {
   return line;
 }
 
-// --- Selecting a row ---------------------------------------------------------------
-
-struct Selected {
-  Selection selection;
-  std::array<std::uint16_t, 4> values{};
-  std::uint16_t jr_sign = 0;
-};
-
-std::optional<Selected> select(std::string_view mnemonic, std::span<const std::string> operands,
-                               bool count_in_parentheses, Dialect dialect, bool level1) {
-  if (mnemonic.empty() || mnemonic.size() >= 6 || operands.size() > 4) return std::nullopt;
-  SymbolTable symbols;
-  ExprContext expr{symbols, 0};
-  MatchRequest request;
-  request.mnemonic = mnemonic;
-  request.dialect = dialect;
-  request.has_operand1 = !operands.empty();
-  request.has_operand3 = operands.size() >= 3;
-  request.paren_split = count_in_parentheses;
-  request.operand1_text = operands.empty() ? std::string_view() : std::string_view(operands[0]);
-  Selected out;
-  std::uint16_t specific_index = 0;
-  for (std::size_t k = 0; k < operands.size(); ++k) {
-    const OperandRequest op{static_cast<int>(k + 1), operands[k], mnemonic, dialect,
-                            specific_index};
-    ClassifiedOperand operand;
-    if (classify_operand(op, expr, operand) != Ok) return std::nullopt;
-    // A name that is no register or condition here is taken for an undefined symbol.
-    if ((operand.operand_class & 0x0F) == static_cast<std::uint16_t>(ExprKind::Undefined)) {
-      return std::nullopt;
-    }
-    if (operand.jr_sign != 0) out.jr_sign = operand.jr_sign;
-    if (k == 1 && operand.specific != 0) request.classes[0] = general_class(request.classes[0]);
-    if (specific_index == 0) specific_index = operand.specific;
-    request.classes[k] = operand.operand_class;
-    out.values[k] = operand.value;
-  }
-  // A named SX, SY or SZ asks for exactly its form; LEVEL 1 tries the forms that single
-  // out $31, $30 and $0 first, LEVEL 0 only the general ones.
-  constexpr std::uint16_t attempts[4][2] = {{MaskExact, MaskExact},
-                                            {MaskGeneric, MaskExact},
-                                            {MaskExact, MaskGeneric},
-                                            {MaskGeneric, MaskGeneric}};
-  const std::size_t first = specific_index == 0 && !level1 ? 3 : 0;
-  const std::size_t last = specific_index != 0 ? 1 : 4;
-  for (std::size_t a = first; a < last; ++a) {
-    MatchResult result;
-    const Error e =
-        match_template(request, {attempts[a][0], attempts[a][1], MaskGeneric, MaskGeneric}, result);
-    if (e != Ok) continue;
-    out.selection.row = result.template_index;
-    out.selection.warned = result.kc_reinterpreted && dialect == Dialect::AI;
-    return out;
-  }
-  return std::nullopt;
-}
-
 // --- Code patterns -----------------------------------------------------------------
 
 std::string hex2(unsigned value) {
@@ -341,7 +285,7 @@ Values example_values(const InsnTemplate& row) {
 // Mnemonics that the dialect rewrites might read as the AI name: the KC names of LDD and
 // STD (LDM, STM, LDMW ...), the word names that a count in parentheses makes multi-byte,
 // the EU renamed prefixes with their final L, and one letter more or less (BUP for
-// BUPS, JPW for JP). Each is only a candidate: select() decides.
+// BUPS, JPW for JP). Each is only a candidate: select_line() decides.
 std::vector<std::string> candidate_mnemonics(std::string_view ai) {
   std::vector<std::string> out;
   const auto add = [&out](const std::string& name) {
@@ -459,18 +403,6 @@ Family row_family(const InsnTemplate& row) {
   return Family::System;
 }
 
-std::string_view dialect_name(Dialect dialect) {
-  switch (dialect) {
-    case Dialect::AI:
-      return "AI";
-    case Dialect::KC:
-      return "KC";
-    case Dialect::EU:
-      return "EU";
-  }
-  return "";
-}
-
 std::string row_operands(std::size_t row, Dialect dialect) {
   return join_operands(operand_texts(TemplateTable[row], dialect, nullptr, false));
 }
@@ -518,17 +450,9 @@ bool picked_at_level0(std::size_t row) {
       }
     }
   }
-  const std::optional<Selected> s = select(r.name_view(), texts, false, Dialect::AI, false);
-  return s && s->selection.row == row;
-}
-
-std::optional<Selection> select_row(std::string_view mnemonic,
-                                    std::span<const std::string> operands,
-                                    bool count_in_parentheses, Dialect dialect, bool level1) {
-  const std::optional<Selected> s =
-      select(mnemonic, operands, count_in_parentheses, dialect, level1);
-  if (!s) return std::nullopt;
-  return s->selection;
+  const std::optional<SelectedInstruction> s =
+      select_line(r.name_view(), texts, false, Dialect::AI, false);
+  return s && s->row == row;
 }
 
 std::string Spelling::text() const {
@@ -581,12 +505,12 @@ void InstructionForms::build(Dialect dialect) {
         if (parenthesised && !has_count) continue;
         const Values values = example_values(row);
         const OperandTexts texts = operand_texts(row, dialect, &values, parenthesised);
-        const std::optional<Selected> s =
-            select(mnemonic, texts.texts, parenthesised, dialect, true);
-        if (!s || s->selection.row != i) continue;
+        const std::optional<SelectedInstruction> s =
+            select_line(mnemonic, texts.texts, parenthesised, dialect, true);
+        if (!s || s->row != i) continue;
         d.spellings[i].push_back(
             {mnemonic, join_operands(operand_texts(row, dialect, nullptr, parenthesised)),
-             parenthesised, s->selection.warned, join_line(mnemonic, texts)});
+             parenthesised, s->kc_warning, join_line(mnemonic, texts)});
         if (!d.examples[i]) {
           EncodeRequest request;
           request.template_index = static_cast<std::uint16_t>(i);

@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
+#include "hd61700/operand_class.h"
+#include "hd61700/selection.h"
 #include "hd61700/templates.h"
 
 namespace hdas {
@@ -43,9 +45,6 @@ inline constexpr std::array<Family, 9> Families = {
 // "Loads and stores", "Arithmetic", ...
 std::string_view family_title(Family family);
 Family row_family(const InsnTemplate& row);
-
-inline constexpr std::array<Dialect, 3> Dialects = {Dialect::AI, Dialect::KC, Dialect::EU};
-std::string_view dialect_name(Dialect dialect);  // "AI", "KC", "EU"
 
 // The row's operands as a user writes them in the dialect, separated by commas:
 // "$r,$SX", "$r,(IX-n)", "PE,n", "NZ,e", "$r,$r,c" ("$r,#0" in the EU dialect); empty for
@@ -101,19 +100,6 @@ struct Example {
   std::vector<std::uint8_t> bytes;
 };
 inline constexpr std::uint16_t ExampleAddress = 0x7000;
-
-// Selecting rows as statement processing does: the row that a mnemonic as written with
-// these operand texts reaches in the dialect under the LEVEL, or nothing when the line is
-// no instruction of that dialect. `count_in_parentheses` writes the last operand in
-// parentheses directly after the one before it. Symbols are not known here: operand texts
-// hold registers, names and numbers only.
-struct Selection {
-  std::uint16_t row = 0;
-  bool warned = false;  // the AI dialect reports the line's KC reading
-};
-std::optional<Selection> select_row(std::string_view mnemonic,
-                                    std::span<const std::string> operands,
-                                    bool count_in_parentheses, Dialect dialect, bool level1);
 
 // A line of a row in one of its spellings with operand values, split as select_row takes
 // it: the mnemonic and each operand's text; with the count in parentheses its text is

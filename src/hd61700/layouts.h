@@ -144,28 +144,43 @@ struct AddressOperand {
   std::uint8_t high = 0;     // the address's high byte
 };
 
+namespace layout_detail {
+constexpr AddressOperand address_in(const Layout& layout, bool word_mode) {
+  for (std::uint8_t k = 0; k < 4; ++k) {
+    const Field& f = layout.fields[k];
+    if (f.place == Place::Jump) {
+      const std::uint8_t at = position(layout, f.at, word_mode);
+      return {AddressUse::Code, true, !layout.offset_allowed, k, at, at};
+    }
+    if (f.place == Place::Word && layout.word_use != AddressUse::None) {
+      return {layout.word_use,
+              false,
+              false,
+              k,
+              position(layout, f.at, word_mode),
+              position(layout, static_cast<std::uint8_t>(f.at + 1), word_mode)};
+    }
+  }
+  return {};
+}
+
+// By word mode, then by layout number.
+inline constexpr std::array<std::array<AddressOperand, LayoutCount>, 2> Addresses = [] {
+  std::array<std::array<AddressOperand, LayoutCount>, 2> out{};
+  for (std::size_t n = 0; n < LayoutCount; ++n) {
+    out[0][n] = address_in(Layouts[n], false);
+    out[1][n] = address_in(Layouts[n], true);
+  }
+  return out;
+}();
+}  // namespace layout_detail
+
 // What the row's instruction refers to: a relative jump target (Code), the 16-bit target
 // of JP and CAL (Code), the 16-bit value of LDW and PRE (Data), or nothing (use None). The
 // byte positions count from the opcode, in word mode with the moved byte where it goes.
 constexpr AddressOperand address_operand(const InsnTemplate& row, bool word_mode) {
-  const Layout* layout = layout_of(row);
-  if (layout == nullptr) return {};
-  for (std::uint8_t k = 0; k < 4; ++k) {
-    const Field& f = layout->fields[k];
-    if (f.place == Place::Jump) {
-      const std::uint8_t at = position(*layout, f.at, word_mode);
-      return {AddressUse::Code, true, !layout->offset_allowed, k, at, at};
-    }
-    if (f.place == Place::Word && layout->word_use != AddressUse::None) {
-      return {layout->word_use,
-              false,
-              false,
-              k,
-              position(*layout, f.at, word_mode),
-              position(*layout, static_cast<std::uint8_t>(f.at + 1), word_mode)};
-    }
-  }
-  return {};
+  if (row.encoding >= LayoutCount) return {};
+  return layout_detail::Addresses[word_mode ? 1 : 0][row.encoding];
 }
 
 // Where the padding byte of the row's instruction stands in word mode (the byte that

@@ -1,5 +1,6 @@
 #include "hd61700/matcher.h"
 
+#include "hd61700/operand_class.h"
 #include "hd61700/templates.h"
 
 namespace hdas {

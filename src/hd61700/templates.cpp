@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "hd61700/instruction_set.h"
 #include "hd61700/layouts.h"
+#include "hd61700/operand_class.h"
 #include "hd61700/operand_kind.h"
 
 namespace hdas {
@@ -526,6 +526,26 @@ constexpr NameIndex build_index(const Table& rows) {
 
 inline constexpr NameIndex Index = build_index(Built.rows);
 
+// The names hashed into more than three times as many slots (each slot the name's
+// position in Index.names plus 1, or 0 when empty): a look-up takes a step or two.
+constexpr std::size_t NameSlotCount = 512;
+constexpr std::size_t name_slot(std::uint64_t key) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 55);
+}
+
+constexpr std::array<std::uint8_t, NameSlotCount> build_name_slots(const NameIndex& index) {
+  std::array<std::uint8_t, NameSlotCount> slots{};
+  for (std::size_t n = 0; n < index.names.size(); ++n) {
+    std::size_t slot = name_slot(index.names[n].key);
+    while (slots[slot] != 0) slot = (slot + 1) % NameSlotCount;
+    slots[slot] = static_cast<std::uint8_t>(n + 1);
+  }
+  return slots;
+}
+
+static_assert(NameCount < 255 && 2 * NameCount <= NameSlotCount);
+inline constexpr std::array<std::uint8_t, NameSlotCount> NameSlots = build_name_slots(Index);
+
 constexpr std::array<RowRange, 256> build_opcode_index(const Table& rows) {
   std::array<RowRange, 256> ranges{};
   for (std::size_t r = rows.size(); r-- > 0;) {
@@ -544,11 +564,18 @@ constexpr Table TemplateTable = Built.rows;
 
 std::span<const std::uint16_t> rows_named(std::string_view upper_key) {
   if (upper_key.empty() || upper_key.size() > 5) return {};
-  if (upper_key.find('\0') != std::string_view::npos) return {};
-  const std::uint64_t key = pack_name(upper_key);
-  const std::size_t at = find_name(Index.names, key);
-  if (at == Index.names.size() || Index.names[at].key != key) return {};
-  return {Index.rows.data() + Index.names[at].first, Index.names[at].count};
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 6; ++i) {
+    const unsigned c = i < upper_key.size() ? static_cast<unsigned char>(upper_key[i]) : 0u;
+    // NUL pads the packed names: a name that holds one is none of them.
+    if (c == 0 && i < upper_key.size()) return {};
+    key = (key << 8) | c;
+  }
+  for (std::size_t slot = name_slot(key);; slot = (slot + 1) % NameSlotCount) {
+    if (NameSlots[slot] == 0) return {};
+    const NameEntry& entry = Index.names[NameSlots[slot] - 1u];
+    if (entry.key == key) return {Index.rows.data() + entry.first, entry.count};
+  }
 }
 
 RowRange rows_with_opcode(std::uint8_t opcode) {

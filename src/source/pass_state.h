@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
 #include "source/source_place.h"
 
 namespace hdas {

@@ -91,6 +91,7 @@ struct Statement {
   // needs to empty only that much.
   std::array<std::uint8_t, 256> bytes{};
   std::uint16_t kc_reinterpreted = 0;
+  bool kc_warning = false;  // the listing reports the KC reading (in the AI dialect)
   // The line comes from the expansion of a macro (listed with "+" after its number), or
   // is a line of a macro's body, listed as written.
   bool in_expansion = false;

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
+#include "hd61700/operand_class.h"
 #include "hd61700/templates.h"
 #include "source/statement.h"
 

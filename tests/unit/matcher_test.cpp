@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
+#include "hd61700/operand_class.h"
 #include "hd61700/templates.h"
 #include "run_source.h"
 #include "source/statement.h"

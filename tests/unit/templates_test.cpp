@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/operand_class.h"
 
 namespace hdas {
 namespace {
