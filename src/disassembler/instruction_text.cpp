@@ -5,6 +5,7 @@
 
 #include "hd61700/layouts.h"
 #include "hd61700/operand_kind.h"
+#include "hd61700/selection.h"
 #include "hd61700/templates.h"
 
 namespace hdas::dis {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/format.h"
+#include "hd61700/descriptions.h"
 
 namespace hdas {
 namespace {

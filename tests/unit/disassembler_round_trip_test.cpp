@@ -14,6 +14,7 @@
 #include "hd61700/encoder.h"
 #include "hd61700/forms.h"
 #include "hd61700/operand_kind.h"
+#include "hd61700/selection.h"
 #include "hd61700/templates.h"
 #include "run_source.h"
 

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "hd61700/descriptions.h"
 #include "hd61700/matcher.h"
+#include "hd61700/selection.h"
+#include "hd61700/suggestions.h"
 #include "hd61700/templates.h"
 #include "source/statement.h"
 
