@@ -94,10 +94,8 @@ void Statement::clear(std::uint32_t location_counter) {
   kc_warning = false;
   in_expansion = false;
   listed_as_written = false;
-  specific_index = 0;
   jr_sign = 0;
   byte_count = 0;
-  operand_class.fill(0);
   operand_value.fill(0);
   incbin_data = {};
   console_message = {};

@@ -96,10 +96,8 @@ struct Statement {
   // is a line of a macro's body, listed as written.
   bool in_expansion = false;
   bool listed_as_written = false;
-  std::uint16_t specific_index = 0;
   std::uint16_t jr_sign = 0;
-  std::array<std::uint16_t, 5> operand_class{};  // operands 1..4
-  std::array<std::uint16_t, 5> operand_value{};
+  std::array<std::uint16_t, 5> operand_value{};  // operands 1..4
   std::vector<std::uint8_t> incbin_data;
   // A fixed console text that the driver shows before the line's error (#INCBIN).
   std::string_view console_message;
