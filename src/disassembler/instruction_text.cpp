@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "disassembler/layout_reader.h"
-#include "hd61700/instruction_set.h"
+#include "hd61700/layouts.h"
+#include "hd61700/operand_kind.h"
+#include "hd61700/selection.h"
 #include "hd61700/templates.h"
 
 namespace hdas::dis {
@@ -43,7 +44,7 @@ RowLine InstructionTexts::line_for(const Decoded& decoded, std::size_t spelling)
   const Spelling& s = forms_.spellings(decoded.row, dialect_)[spelling];
   RowLine line = spelling_line(decoded.row, s, dialect_, decoded.values);
   if (decoded.jr_sign != 0) {
-    const std::size_t k = jump_operand(TemplateTable[decoded.row]);
+    const std::size_t k = address_operand(TemplateTable[decoded.row], false).operand;
     std::string offset(1, decoded.jr_sign == 2 ? '-' : '+');
     offset += std::to_string(decoded.values[k]);
     line.operands[k] = std::move(offset);

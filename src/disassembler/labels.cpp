@@ -6,7 +6,7 @@
 
 #include "common/shown_text.h"
 #include "disassembler/numbers.h"
-#include "hd61700/instruction_set.h"
+#include "hd61700/layouts.h"
 #include "hd61700/templates.h"
 
 namespace hdas::dis {
@@ -22,14 +22,11 @@ const Unit& unit_at(std::span<const Unit> units, std::size_t offset) {
 }  // namespace
 
 TargetUse target_use(const Decoded& decoded, std::size_t k) {
-  const InsnTemplate& row = TemplateTable[decoded.row];
-  const std::uint16_t cls = row.operands[k];
-  if (cls == operand_class::Jump) return decoded.jr_sign == 0 ? TargetUse::Code : TargetUse::None;
-  if (cls != operand_class::Imm16) return TargetUse::None;
-  const std::string_view name = row.name_view();
-  if (name == "JP" || name == "CAL") return TargetUse::Code;
-  if (name == "LDW" || name == "PRE") return TargetUse::Data;
-  return TargetUse::None;
+  const AddressOperand address = address_operand(TemplateTable[decoded.row], false);
+  if (address.use == AddressUse::None || address.operand != k) return TargetUse::None;
+  // A JR written with its offset ("JR -0") names no target.
+  if (address.relative && decoded.jr_sign != 0) return TargetUse::None;
+  return address.use == AddressUse::Code ? TargetUse::Code : TargetUse::Data;
 }
 
 Labels::Labels(const Program& program, std::span<const Unit> units, const LabelOptions& options) {

@@ -10,7 +10,7 @@
 
 #include "disassembler/input.h"
 #include "disassembler/units.h"
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
 
 namespace hdas::dis {
 

@@ -230,7 +230,7 @@ Error Assembler::pass2_statement(int line_index) {
 }
 
 void Assembler::list_statement_lines(int line_index) {
-  if (context_.location.current_dialect == Dialect::AI && statement_.kc_reinterpreted) {
+  if (statement_.kc_warning) {
     list_kc_form(line_index);
   } else {
     listing_->write_listing_line(line_index, statement_);
@@ -238,12 +238,10 @@ void Assembler::list_statement_lines(int line_index) {
 }
 
 // In the AI dialect a mnemonic read in its KC form is shown on the console with a
-// warning that names the KC mnemonic (LDM becomes LDD).
+// warning that names the mnemonic it was read as, its row's (LDM becomes LDD).
 void Assembler::list_kc_form(int line_index) {
   const std::string_view written = statement_.fields.mnemonic_text;
-  std::string kc_form;
-  copy_upper(kc_form, written);
-  if (kc_form.size() >= 3) kc_form[2] = 'D';
+  const std::string kc_form(TemplateTable[statement_.template_index].name_view());
   // Formatted first: memory that runs out then leaves no line half printed.
   std::string warning;
   append_format(warning, "WARNING: '%s' was interpreted to '%s' of the KC form.\n",

@@ -11,16 +11,15 @@
 #include "disassembler/decoder.h"
 #include "disassembler/disassembler.h"
 #include "disassembler/instruction_text.h"
-#include "disassembler/layout_reader.h"
 #include "hd61700/encoder.h"
 #include "hd61700/forms.h"
+#include "hd61700/operand_kind.h"
+#include "hd61700/selection.h"
 #include "hd61700/templates.h"
 #include "run_source.h"
 
 namespace hdas::dis {
 namespace {
-
-using namespace operand_class;
 
 const InstructionForms& forms() {
   static const InstructionForms built;
@@ -79,31 +78,36 @@ std::array<std::uint16_t, 4> row_values(const InsnTemplate& row, bool edges,
   static constexpr std::uint16_t EdgeRegisters[3] = {31, 30, 0};
   std::array<std::uint16_t, 4> values{};
   for (std::size_t k = 0; k < 4; ++k) {
-    const std::uint16_t cls = row.operands[k];
     if (register_operand(row, k)) {
       values[k] = edges ? EdgeRegisters[k % 3] : static_cast<std::uint16_t>(k + 1);
       continue;
     }
-    if ((cls >> 8) >= 0x06) continue;
-    switch (cls & 0x0F) {
-      case Count & 0x0F:
+    switch (operand_kind(row, k)) {
+      case OperandKind::Count:
         values[k] = edges ? 8 : 4;
         break;
-      case Imm5:
+      case OperandKind::Imm5:
         values[k] = edges ? 31 : 3;
         break;
-      case Jump:
+      case OperandKind::Jump:
         values[k] = static_cast<std::uint16_t>(edges ? address - 9 : address + 9);
         break;
-      case Imm8:
+      case OperandKind::Imm8:
+      case OperandKind::IndexDisplacement:
         values[k] = edges ? 0xFF : static_cast<std::uint16_t>(0x10 + k);
         break;
-      case Imm16:
+      case OperandKind::Imm16:
         values[k] = edges ? 0xFFFF : 0x1234;
         break;
-      default:
+      case OperandKind::Register:
+      case OperandKind::Indirect:
+      case OperandKind::IndexRegister:
         // $SX and the like: the register they name.
-        values[k] = (cls & 0x70) == 0x30 ? 31 : (cls & 0x70) == 0x20 ? 30 : 0;
+        values[k] = static_cast<std::uint16_t>(specific_number(row.operands[k]));
+        break;
+      case OperandKind::None:
+      case OperandKind::SpecialRegister:
+      case OperandKind::Condition:
         break;
     }
   }
@@ -207,22 +211,20 @@ std::vector<std::uint8_t> instruction_stream(std::mt19937& random, bool word_mod
     request.byte_count = length;
     request.word_mode = word_mode;
     for (std::size_t k = 0; k < 4; ++k) {
-      const std::uint16_t cls = row.operands[k];
       std::uint16_t& v = request.values[k];
+      const OperandKind kind = operand_kind(row, k);
       if (register_operand(row, k)) {
         v = static_cast<std::uint16_t>(random() % 32);
-      } else if ((cls >> 8) >= 0x06) {
-        v = 0;
-      } else if (cls == Jump) {
+      } else if (kind == OperandKind::Jump) {
         v = static_cast<std::uint16_t>(address + static_cast<int>(random() % 201) - 100);
-      } else if ((cls & 0x0F) == Imm16) {
+      } else if (kind == OperandKind::Imm16) {
         v = static_cast<std::uint16_t>(random() % 2 ? random()
                                                     : random() % (word_mode ? 0x8000 : 0x10000));
-      } else if ((cls & 0x0F) == Imm8) {
+      } else if (kind == OperandKind::Imm8 || kind == OperandKind::IndexDisplacement) {
         v = static_cast<std::uint16_t>(random() % 256);
-      } else if ((cls & 0x0F) == Imm5) {
+      } else if (kind == OperandKind::Imm5) {
         v = static_cast<std::uint16_t>(random() % 32);
-      } else if ((cls & 0x0F) == (Count & 0x0F)) {
+      } else if (kind == OperandKind::Count) {
         v = static_cast<std::uint16_t>(2 + random() % 7);
       }
     }
