@@ -292,9 +292,8 @@ void mnemonic_section(const InstructionForms& forms, std::string_view name,
   std::string list;
   for (const std::string& f : taken) list += (list.empty() ? "" : ", ") + code(f.empty() ? "-" : f);
   out += (list.empty() ? "no operand" : list) + ".\n\n";
-  out += header(
-      {"Form", "Len", "Code", "/w", "LEVEL 0", "Jump", "Example", "Bytes", "Also (AI, KC)", "EU",
-       "hd61700-run"});
+  out += header({"Form", "Len", "Code", "/w", "LEVEL 0", "Jump", "Example", "Bytes",
+                 "Also (AI, KC)", "EU", "hd61700-run"});
   for (const std::size_t r : rows) {
     const InsnTemplate& row = TemplateTable[r];
     const std::optional<Example>& example = forms.example(r, Dialect::AI);
