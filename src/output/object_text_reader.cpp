@@ -432,7 +432,14 @@ bool Reader::intel_hex() {
         break;
       case 0x03:
       case 0x05:
-        break;  // a start address: the image does not need it
+        // A start address: the image does not need it, the disassembler starts there.
+        if (data.size() == 4) {
+          const std::uint32_t high = static_cast<std::uint32_t>(data[0] << 8 | data[1]);
+          const std::uint32_t low = static_cast<std::uint32_t>(data[2] << 8 | data[3]);
+          out_.has_start_address = true;
+          out_.start_address = type == 0x03 ? high * 16 + low : high << 16 | low;
+        }
+        break;
       default:
         return fail("record: unknown record type");
     }
