@@ -75,7 +75,7 @@ Labels::Labels(const Program& program, std::span<const Unit> units, const LabelO
       continue;
     }
     if (taken.count(s.name) != 0 || symbol_at.count(s.value) != 0) continue;
-    if (inside(s.value) && !is_target(s.value)) {
+    if (inside(s.value) && !is_target(s.value) && !options.equate_inside) {
       notes_.push_back("'" + s.name + "' (line " + std::to_string(s.line) + ") stands inside an " +
                        "instruction, where no label can stand, so it is left out");
       continue;
@@ -101,29 +101,40 @@ Labels::Labels(const Program& program, std::span<const Unit> units, const LabelO
   for (const std::uint16_t address : targets) {
     placed.push_back(inside(address) ? base_of(address) : address);
   }
-  for (const auto& [address, name] : symbol_at) {
-    if (!inside(address)) placed.push_back(address);
-  }
+  for (const auto& [address, name] : symbol_at)
+    placed.push_back(inside(address) ? base_of(address) : address);
   std::sort(placed.begin(), placed.end());
   placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
   names_.reserve(placed.size());
   for (const std::uint16_t address : placed) names_.emplace_back(address, name_for(address));
+  // References to the other addresses count from the label of their instruction, or go
+  // through a label equated to that.
+  std::vector<std::uint16_t> equated;
   references_.reserve(targets.size());
   for (const std::uint16_t address : targets) {
     if (const std::string* name = name_at(address)) {
       references_.emplace_back(address, *name);
-      continue;
+    } else if (options.equate_inside) {
+      equated.push_back(address);
+    } else {
+      const std::uint16_t base = base_of(address);
+      references_.emplace_back(address, *name_at(base) + "+" + std::to_string(address - base));
     }
-    const std::uint16_t base = base_of(address);
-    std::string value = *name_at(base) + "+" + std::to_string(address - base);
-    if (!options.equate_inside) {
-      references_.emplace_back(address, std::move(value));
-      continue;
-    }
-    const bool code = std::binary_search(code_targets.begin(), code_targets.end(), address);
-    equates_.push_back({address, name_for(address), std::move(value), code});
-    references_.emplace_back(address, equates_.back().name);
   }
+  if (options.equate_inside) {
+    for (const auto& [address, name] : symbol_at) {
+      if (inside(address) && !is_target(address)) equated.push_back(address);
+    }
+    std::sort(equated.begin(), equated.end());
+  }
+  for (const std::uint16_t address : equated) {
+    const std::uint16_t base = base_of(address);
+    const bool code = std::binary_search(code_targets.begin(), code_targets.end(), address);
+    equates_.push_back(
+        {address, name_for(address), *name_at(base) + "+" + std::to_string(address - base), code});
+    if (is_target(address)) references_.emplace_back(address, equates_.back().name);
+  }
+  std::sort(references_.begin(), references_.end());
   for (const auto& [address, name] : names_) longest_ = std::max(longest_, name.size());
   for (const Equate& e : equates_) longest_ = std::max(longest_, e.name.size());
 }

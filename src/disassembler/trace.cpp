@@ -251,7 +251,7 @@ std::string trace_origin(const TracePlan& plan, const Traced& traced) {
   }
   std::string out = "traced from " + (from.empty() ? std::string("no entry point") : from);
   for (const EntryPoint& entry : traced.in_data) {
-    out += "; " + entry_text(entry) + " lies in --data, not followed";
+    out += ", not from " + entry_text(entry) + ", which lies in --data";
   }
   return out;
 }

@@ -52,7 +52,8 @@ struct Traced {
 Traced trace_units(const Program& program, const TracePlan& plan, InstructionTexts& texts);
 
 // What the source's opening comment says of the split: "traced from &H7000 (execute
-// address), &H7123 (--entry)".
+// address), &H7123 (--entry)", "traced from no entry point, not from &H7000 (execute
+// address), which lies in --data".
 std::string trace_origin(const TracePlan& plan, const Traced& traced);
 
 }  // namespace hdas::dis

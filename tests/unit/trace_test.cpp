@@ -113,8 +113,9 @@ TEST(Trace, EntryPointsCodeAndDataRegions) {
   const std::vector<EntryPoint> entries = {program_entry(q), {0x7004, EntrySource::Option}};
   const TracePlan plan{data, {}, entries};
   const Traced traced = trace_units(q, plan, texts);
-  EXPECT_EQ(trace_origin(plan, traced),
-            "traced from &H7004 (--entry); &H7001 (execute address) lies in --data, not followed");
+  EXPECT_EQ(
+      trace_origin(plan, traced),
+      "traced from &H7004 (--entry), not from &H7001 (execute address), which lies in --data");
 }
 
 TEST(Trace, TheProgramsOwnEntryPoint) {
