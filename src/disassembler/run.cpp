@@ -139,15 +139,15 @@ int run_disassembler(std::span<const std::string_view> arguments, std::FILE* out
   for (const std::string& note : result.notes) {
     say(errors, (o.symbols ? *o.symbols : Me) + ": warning: " + note);
   }
-  if (o.stats) say(errors, Me + ": " + result.split);
   if (o.output) {
     if (!write_whole_file(*o.output, result.text, reason)) {
       say(errors, Me + ": " + *o.output + ": " + reason);
       return 1;
     }
-    return 0;
+  } else {
+    std::fwrite(result.text.data(), 1, result.text.size(), output);
   }
-  std::fwrite(result.text.data(), 1, result.text.size(), output);
+  if (o.stats) say(errors, Me + ": " + result.split);
   return 0;
 }
 

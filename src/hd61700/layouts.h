@@ -148,8 +148,10 @@ struct AddressOperand {
 // of JP and CAL (Code), the 16-bit value of LDW and PRE (Data), or nothing (use None). The
 // byte positions count from the opcode, in word mode with the moved byte where it goes.
 constexpr AddressOperand address_operand(const InsnTemplate& row, bool word_mode) {
-  const Layout* layout = layout_of(row);
-  if (layout == nullptr) return {};
+  // The encoding, not the pointer, is tested: GCC's UndefinedBehaviorSanitizer cannot
+  // compare a pointer into Layouts with nullptr in a constant expression.
+  if (row.encoding >= LayoutCount) return {};
+  const Layout* layout = &Layouts[row.encoding];
   for (std::uint8_t k = 0; k < 4; ++k) {
     const Field& f = layout->fields[k];
     if (f.place == Place::Jump) {
