@@ -1,6 +1,7 @@
 // The decoder and the encoder as each other's test: bytes -> source -> bytes, through the
 // whole assembler. Every row of the table in each dialect, in byte and in word mode; full
-// 64 KiB images of random bytes and of random instructions (fixed seeds).
+// 64 KiB images of random bytes and of random instructions (fixed seeds). Each with
+// tracing and without.
 
 #include <gtest/gtest.h>
 
@@ -153,12 +154,19 @@ TEST_P(EveryRow, DecodesToItselfAndAssemblesBack) {
     const auto text = texts.text(d, p.level1);
     ASSERT_TRUE(text) << "row " << p.row;
   }
-  DisassemblyOptions options;
-  options.dialect = dialect;
-  const std::string text = disassemble(program, options, forms()).text;
-  EXPECT_EQ(db_lines(text), 0u);
-  EXPECT_NE(text.find("LEVEL   0"), std::string::npos);
-  EXPECT_EQ(assemble_image(text, word_mode), program.bytes) << text.substr(0, 2000);
+  // Every byte decoded, without tracing, and with tracing told that all of it is code;
+  // with $SX where it is and with $31 where that gives the same bytes.
+  for (const bool trace : {false, true}) {
+    DisassemblyOptions options;
+    options.dialect = dialect;
+    options.trace = trace;
+    options.specific = !trace;
+    if (trace) options.code = {{Origin, static_cast<std::uint16_t>(address - 1)}};
+    const std::string text = disassemble(program, options, forms()).text;
+    EXPECT_EQ(db_lines(text), 0u);
+    EXPECT_NE(text.find("LEVEL   0"), std::string::npos);
+    EXPECT_EQ(assemble_image(text, word_mode), program.bytes) << text.substr(0, 2000);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, EveryRow,
@@ -251,6 +259,7 @@ TEST_P(FullImage, AssemblesBackToTheSameImage) {
 
   // The options vary with the seed, so that each meets every kind of image.
   DisassemblyOptions options;
+  options.trace = false;
   options.dialect = Dialects[c.seed % 3];
   options.addresses = c.seed % 4 == 1;
   options.data_labels = c.seed % 5 != 2;
@@ -268,15 +277,37 @@ TEST_P(FullImage, AssemblesBackToTheSameImage) {
           {"S" + std::to_string(n), static_cast<std::uint16_t>(random() % 0x8000), 4u + n});
     }
   }
+  const auto same_image = [&](const std::string& text) {
+    const std::vector<std::uint8_t> back = assemble_image(text, c.word_mode);
+    ASSERT_EQ(back.size(), bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      ASSERT_EQ(back[i], bytes[i]) << "at offset " << i;
+    }
+  };
   const Disassembly result = disassemble(program, options, forms());
   if (c.instructions && options.data.empty()) {
     EXPECT_EQ(db_lines(result.text), 0u);
   }
-  const std::vector<std::uint8_t> back = assemble_image(result.text, c.word_mode);
-  ASSERT_EQ(back.size(), bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    ASSERT_EQ(back[i], bytes[i]) << "at offset " << i;
+  same_image(result.text);
+
+  // Traced: data wherever the flow does not go; entry points, a --code region, tables
+  // and the register spelling as the seed has them.
+  options.trace = true;
+  options.tables = c.seed % 2 == 0;
+  options.specific = c.seed % 3 == 1;
+  for (int n = 0; n < 20; ++n) {
+    const auto entry = static_cast<std::uint16_t>(random() % (c.word_mode ? 0x8000 : 0x10000));
+    std::string message;
+    if (check_entry(program, entry, options.data, message)) options.entries.push_back(entry);
   }
+  if (c.seed % 4 == 2) {
+    options.code = {{0x4000, 0x40FF}};
+    std::string message;
+    ASSERT_TRUE(check_code_ranges(program, options.code, options.data, message)) << message;
+  }
+  const Disassembly traced = disassemble(program, options, forms());
+  same_image(traced.text);
+  if (HasFailure()) ADD_FAILURE() << "traced: " << traced.split;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FullImage, testing::ValuesIn(image_cases()), image_case_name);
