@@ -17,6 +17,7 @@
 #include "disassembler/run.h"
 #include "driver/messages.h"
 #include "driver/run.h"
+#include "simulator/run.h"
 
 namespace {
 
@@ -38,6 +39,15 @@ int disassembler(std::span<const std::string_view> arguments, std::FILE* out, st
   }
 }
 
+int simulator(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* errors) {
+  try {
+    return hdas::sim::run_simulator(arguments.subspan(1), out, errors);
+  } catch (const std::bad_alloc&) {
+    std::fputs("hd61700-run: out of memory\n", errors);
+    return 1;
+  }
+}
+
 struct Program {
   std::string_view name;
   int (*run)(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* errors);
@@ -47,6 +57,7 @@ struct Program {
 constexpr Program Programs[] = {
     {"hd61700-as", assembler},
     {"hd61700-dis", disassembler},
+    {"hd61700-run", simulator},
 };
 
 std::string read_whole(const char* path) {

@@ -1,10 +1,10 @@
 // The page in a real browser (Chromium, headless, driven by playwright-core), served on
-// 127.0.0.1 from a sub-folder: what it assembles and disassembles must be the very bytes
-// of the native programs, its messages must lead to their lines, a reload must keep the
-// work, and it must fit a phone's screen.
+// 127.0.0.1 from a sub-folder: what it assembles, disassembles and runs must be the very
+// bytes of the native programs, its messages must lead to their lines, a reload must keep
+// the work, a long run must be stoppable, and it must fit a phone's screen.
 //
 //   HDAS_WEB_DIR       the built page (build-wasm/web)
-//   HDAS_NATIVE_DIR    the folder of the native hd61700-as and hd61700-dis (build)
+//   HDAS_NATIVE_DIR    the folder of the native hd61700-as, hd61700-dis and hd61700-run (build)
 //   HDAS_NODE_MODULES  the node_modules folder that holds playwright-core
 //   HDAS_CHROMIUM      the browser (default: chromium on the PATH)
 //   HDAS_SCREENSHOT    where the README's screenshot is written
@@ -34,8 +34,8 @@ function chromiumPath() {
   return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
 }
 
-// A native run in a scratch folder holding `files`; returns its status, console text
-// and every file it wrote.
+// A native run in a scratch folder holding `files`; returns its status, console text,
+// messages and every file it wrote.
 function native(program, args, files) {
   const dir = mkdtempSync(path.join(os.tmpdir(), "hdas-native-"));
   try {
@@ -45,7 +45,7 @@ function native(program, args, files) {
     for (const name of readdirSync(dir)) {
       if (!(name in files)) written[name] = readFileSync(path.join(dir, name));
     }
-    return { status: run.status, stdout: run.stdout, written };
+    return { status: run.status, stdout: run.stdout, stderr: run.stderr, written };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -254,6 +254,85 @@ describe("the page", () => {
     await context.close();
   });
 
+  test("runs the assembled image as the native hd61700-run runs the .bin", async () => {
+    const context = await browser.newContext();
+    const page = await openPage(context);
+    const run = page.getByRole("button", { name: "Run", exact: true });
+    const status = page.getByRole("status");
+    await run.click();
+    await status.filter({ hasText: "Nothing to run yet: assemble the program first." }).waitFor();
+    const testsFile = path.join(examples, "checksum.tests");
+    await page.getByLabel("Add files").setInputFiles([testsFile]);
+    const source = readFileSync(path.join(examples, "checksum.asm"), "utf8");
+    await assemble(page, { name: "checksum.asm", source, options: "/y" });
+    const built = native("hd61700-as", ["checksum.asm", "/b", "/y"], { "checksum.asm": Buffer.from(source) }).written;
+    const files = { "checksum.bin": built["checksum.bin"], "checksum.sym": built["checksum.sym"],
+                    "checksum.tests": readFileSync(testsFile) };
+    const runOptions = page.getByRole("textbox", { name: "Run options" });
+    const caption = page.getByRole("region", { name: "Run result" }).locator(".caption");
+    const runs = [
+      { options: ["--symbols", "checksum.sym", "--tests", "checksum.tests"], status: 0 },
+      // the final state, and the trace on standard error
+      { options: ["--symbols", "checksum.sym", "--call", "CHECK", "--reg", "$6=1", "--reg", "IX=0x6000",
+                  "--mem", "0x6000=5", "--trace"], status: 0 },
+      { options: ["--symbols", "checksum.sym", "--expect-mem", "RESULT=44,2", "--dump", "RESULT,2"], status: 4 },
+      { options: ["--max-steps", "5"], status: 3 },
+      // bad options: the native messages
+      { options: ["--frobnicate"], status: 1 },
+      { options: ["--call", "CHECK"], status: 1 },
+      { options: ["--reg", "$6=0x100"], status: 1 },
+    ];
+    for (const { options, status: expectedStatus } of runs) {
+      const what = options.join(" ");
+      const expected = native("hd61700-run", ["checksum.bin", "--org", "0x7000", ...options], files);
+      assert.equal(expected.status, expectedStatus, what);
+      await runOptions.fill(options.join(" "));
+      await whenRun(page, () => run.click());
+      assert.match(await caption.textContent(), new RegExp(`^hd61700-run checksum\\.bas .* exit status ${expectedStatus}$`), what);
+      assert.equal(await page.locator("#run-output").textContent(), expected.stdout.toString("utf8"), what);
+      assert.equal(await page.locator("#run-errors").textContent(), expected.stderr.toString("utf8"), what);
+    }
+    // A .pas text holds no address: the run asks for one.
+    await assemble(page, { name: "checksum.asm", source, options: "/s /y" });
+    await runOptions.fill("--symbols checksum.sym --tests checksum.tests");
+    await whenRun(page, () => run.click());
+    await status.filter({ hasText: "checksum.pas holds no address: give --org ADDR" }).waitFor();
+    await runOptions.fill("--org 0x7000 --symbols checksum.sym --tests checksum.tests");
+    await whenRun(page, () => run.click());
+    assert.equal(await page.locator("#run-output").textContent(),
+                 native("hd61700-run", ["checksum.bin", "--org", "0x7000", ...runs[0].options], files).stdout.toString("utf8"));
+    // After an assembly that stopped at an error there is no image to run.
+    await assemble(page, { name: "checksum.asm", source: "        LD $0,NOWHERE\n" });
+    await run.click();
+    await status.filter({ hasText: "The last assembly wrote no image to run" }).waitFor();
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  test("a long run can be stopped, and the page runs the next one", async () => {
+    const context = await browser.newContext();
+    const page = await openPage(context);
+    const source = "        ORG &H7000\nLOOP:   JR LOOP\n";
+    await assemble(page, { name: "loop.asm", source });
+    const runOptions = page.getByRole("textbox", { name: "Run options" });
+    const run = page.getByRole("button", { name: "Run", exact: true });
+    // Hours of steps: only a page that answers during the run takes the click on Stop.
+    await runOptions.fill("--max-steps 1000000000000");
+    await run.click();
+    await whenRun(page, () => page.getByRole("button", { name: "Stop", exact: true }).click());
+    assert.equal(await page.getByRole("status").textContent(), "hd61700-run was stopped.");
+    assert.ok(await page.getByRole("button", { name: "Stop", exact: true }).isHidden());
+    await runOptions.fill("--max-steps 1000");
+    await whenRun(page, () => run.click());
+    const bin = native("hd61700-as", ["loop.asm", "/b"], { "loop.asm": Buffer.from(source) }).written["loop.bin"];
+    const expected = native("hd61700-run", ["loop.bin", "--org", "0x7000", "--max-steps", "1000"], { "loop.bin": bin });
+    assert.equal(expected.status, 3);
+    assert.equal(await page.locator("#run-output").textContent(), expected.stdout.toString("utf8"));
+    assert.equal(await page.locator("#run-errors").textContent(), expected.stderr.toString("utf8"));
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
   test("fits a phone's screen without horizontal scrolling", async () => {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     const page = await openPage(context);
@@ -272,8 +351,11 @@ describe("the page", () => {
   test("takes the README's screenshot", async () => {
     const context = await browser.newContext({ viewport: { width: 1280, height: 860 }, colorScheme: "light" });
     const page = await openPage(context);
-    await page.getByLabel("Add files").setInputFiles(exampleInputs);
-    await assemble(page, { name: "hello.asm", source: readFileSync(path.join(examples, "hello.asm"), "utf8"), options: "/p" });
+    await page.getByLabel("Add files").setInputFiles([path.join(examples, "checksum.tests")]);
+    await assemble(page, { name: "checksum.asm", source: readFileSync(path.join(examples, "checksum.asm"), "utf8"), options: "/y" });
+    await page.getByRole("textbox", { name: "Run options" }).fill("--symbols checksum.sym --tests checksum.tests");
+    await whenRun(page, () => page.getByRole("button", { name: "Run", exact: true }).click());
+    await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({ path: screenshot });
     console.log(`# screenshot: ${screenshot}`);
     await context.close();

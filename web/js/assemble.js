@@ -35,6 +35,8 @@ export const assembler = {
     }
     const command = [this.program, name, "/g", ...args];
     const result = await app.runProgram(command, workspace.runFiles());
+    app.lastAssembly = { outputs: result.outputs };
+    app.programsChanged();
     const listing = result.outputs.find((f) => f.name.toLowerCase().endsWith(".lst")) ?? null;
     app.results.show({ command: showArguments(command), result, listing, downloads: result.outputs });
     app.say(result.status === 0 ? "Assembled." : `Assembly stopped with exit status ${result.status}.`);

@@ -21,6 +21,13 @@ export const disassembler = {
     "selected under Files, or one you pick or drop on the button. Options: --org, --raw, " +
     "--word, --dialect, --symbols FILE, --data START-END, --addresses, -o FILE.",
 
+  describe(app) {
+    const selected = app.selectedFile();
+    return selected
+      ? `Disassembles ${selected.name}, selected under Files (select it again to pick another file).`
+      : this.note;
+  },
+
   check() {
     return null;
   },

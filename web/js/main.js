@@ -2,13 +2,14 @@
 // (its options and its button), and the results of the last run.
 
 import { splitArguments } from "./arguments.js";
-import { preload, runProgram } from "./bridge.js";
+import { preload, runProgram, stop } from "./bridge.js";
 import { displayText, editableText } from "./bytes.js";
 import { pageName } from "./diagnostics.js";
 import { Editor } from "./editor.js";
 import { loadGrammar } from "./grammar.js";
 import { programs } from "./programs.js";
 import { Results } from "./results.js";
+import { RunResult } from "./run_result.js";
 import { nameProblem, Workspace } from "./workspace.js";
 
 const $ = (id) => document.getElementById(id);
@@ -206,15 +207,27 @@ $("new-file").addEventListener("submit", (event) => {
 
 const panels = [];
 
+// A program's note, which may tell what it would run on now.
+function noteOf(program) {
+  return program.describe?.(app) ?? program.note;
+}
+
 function programsChanged() {
-  for (const { program, note } of panels) {
-    if (program.key === "dis") {
-      note.textContent = selected
-        ? `Disassembles ${selected}, selected under Files (select it again to pick another file).`
-        : program.note;
-    }
+  for (const { program, field, note } of panels) {
+    if (field.getAttribute("aria-invalid") !== "true") note.textContent = noteOf(program);
   }
 }
+
+// Shown while a run goes on for longer than a moment.
+const stopButton = document.createElement("button");
+stopButton.type = "button";
+stopButton.className = "stop";
+stopButton.textContent = "Stop";
+stopButton.hidden = true;
+let running = null; // the program of the run going on
+stopButton.addEventListener("click", () => {
+  if (running) stop(`${running.program} was stopped.`);
+});
 
 async function start(program, input = null) {
   if (busy) return;
@@ -228,13 +241,18 @@ async function start(program, input = null) {
     if (input === null) return; // the picker is open
   }
   busy = true;
+  running = program;
   document.body.classList.add("busy");
   say(`Running ${program.program}\u2026`);
+  const showStop = setTimeout(() => (stopButton.hidden = false), 300);
   try {
     await program.run(app, args, input);
   } catch (error) {
     say(error.message);
   } finally {
+    clearTimeout(showStop);
+    stopButton.hidden = true;
+    running = null;
     // Counts the runs, for whoever waits for one to end.
     document.body.dataset.runs = String(Number(document.body.dataset.runs ?? 0) + 1);
     busy = false;
@@ -248,7 +266,19 @@ const app = {
   start,
   openFile,
   runProgram,
+  programsChanged,
   selectedFile: () => (selected === null ? null : workspace.file(selected)),
+  lastAssembly: null, // { outputs }: the files the last assembly wrote
+  runResult: new RunResult({
+    caption: $("run-caption"),
+    streams: ["output", "errors"].map((which) => ({
+      block: $(`run-${which}-block`),
+      note: $(`run-${which}-note`),
+      text: $(`run-${which}`),
+      name: which === "output" ? "standard-output.txt" : "standard-error.txt",
+    })),
+    downloads: $("run-downloads"),
+  }),
   results: new Results(
     {
       caption: $("console-caption"),
@@ -279,7 +309,6 @@ for (const program of programs) {
   const note = document.createElement("p");
   note.className = "note";
   note.id = `${id}-note`;
-  note.textContent = program.note;
   field.setAttribute("aria-describedby", note.id);
   const button = document.createElement("button");
   button.type = "button";
@@ -291,7 +320,7 @@ for (const program of programs) {
     const args = splitArguments(field.value);
     const problem = args === null ? "a quote is left open." : program.check(args);
     field.setAttribute("aria-invalid", String(problem !== null));
-    note.textContent = problem ?? program.note;
+    note.textContent = problem ?? noteOf(program);
     note.classList.toggle("problem", problem !== null);
   });
   field.addEventListener("keydown", (event) => {
@@ -305,6 +334,8 @@ for (const program of programs) {
   $("programs").append(panel);
   panels.push({ program, field, note });
 }
+$("programs").append(stopButton);
+programsChanged();
 
 document.addEventListener("keydown", (event) => {
   if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
