@@ -9,16 +9,18 @@
 #include <string>
 #include <system_error>
 
+#include "common/file_identity.h"
 #include "common/format.h"
+#include "common/messages.h"
 #include "common/shown_text.h"
-#include "driver/messages.h"
+#include "common/system_reason.h"
+#include "common/upper_case.h"
 #include "output/dependency_file.h"
 #include "output/intel_hex.h"
 #include "output/object_text.h"
 #include "output/symbol_file.h"
 #include "source/include.h"
 #include "source/line_reader.h"
-#include "source/search_path.h"
 
 namespace hdas {
 
@@ -72,7 +74,7 @@ int Assembler::prepare_files() {
   }
   // Checked for every output before any file is created.
   for (const std::string* output : output_names(names_)) {
-    if (names_same_file(*output, names_.source)) {
+    if (same_file(*output, names_.source)) {
       print(InvalidSourceFileName);
       refuse_source(OutputOfTheRun);
       return 1;
@@ -243,17 +245,14 @@ void Assembler::list_kc_form(int line_index) {
   const std::string_view written = statement_.fields.mnemonic_text;
   const std::string kc_form(TemplateTable[statement_.template_index].name_view());
   // Formatted first: memory that runs out then leaves no line half printed.
-  std::string warning;
-  append_format(warning, "WARNING: '%s' was interpreted to '%s' of the KC form.\n",
-                std::string(written).c_str(), kc_form.c_str());
+  const std::string warning = kc_form_warning(written, kc_form);
   listing_->console_echo = true;
   print(KcWarningPrefix);
   listing_->write_listing_line(line_index, statement_);
   print(warning);
   listing_->console_echo = false;
   if (diagnostics_.enabled()) {
-    const std::string text = "'" + shown_text(written) + "' was interpreted to '" +
-                             shown_text(kc_form) + "' of the KC form";
+    const std::string text = kc_form_text(shown_text(written), shown_text(kc_form));
     diagnostics_.warning(named(sources_.line_place), named(sources_.inclusion_chain()), text);
     note_expansions();
   }

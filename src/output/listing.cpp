@@ -8,6 +8,7 @@
 #include "common/banner.h"
 #include "common/errors.h"
 #include "common/format.h"
+#include "common/messages.h"
 
 namespace hdas {
 namespace {
@@ -67,8 +68,7 @@ struct LineWriter {
   }
   // "%0<digits>X" of a value that fits the digits
   void hex(unsigned value, int digits) {
-    constexpr char Hex[] = "0123456789ABCDEF";
-    for (int k = digits - 1; k >= 0; --k, value >>= 4) p[k] = Hex[value & 0xF];
+    for (int k = digits - 1; k >= 0; --k, value >>= 4) p[k] = HexDigits[value & 0xF];
     p += digits;
   }
 };
@@ -291,7 +291,8 @@ void Listing::report_error(int line_index, unsigned code, const Statement& state
 
 void Listing::write_listing_end(const SymbolTable& symbols, std::uint16_t start_address,
                                 std::uint32_t location_counter, std::uint16_t execute_address) {
-  file_.write_text("\nASSEMBLY COMPLETE, NO ERRORS FOUND\n");
+  file_.write_text("\n");
+  file_.write_text(AssemblyComplete);
   if (symbols.symbol_count() != 0) {
     file_.write_text("\n");
     write_title("MAP LIST OF [%s]\n");

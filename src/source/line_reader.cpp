@@ -1,20 +1,8 @@
 #include "source/line_reader.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstdint>
 #include <cstring>
-#if defined(__unix__)
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-#include <cstdio>
-#include <memory>
-#include <new>
 #include <utility>
-#include <vector>
 
 #include "common/byte_scan.h"
 
@@ -31,98 +19,16 @@ constexpr unsigned char CtrlZ = 0x1A;
 
 }  // namespace
 
-namespace {
-
-constexpr std::size_t ChunkSize = 64 * 1024;
-
-// Reads what the stream still holds, for a file whose size is not known ahead; false on
-// a read error (a directory, for one).
-bool read_rest(std::FILE* file, SourceBytes& bytes) {
-  std::array<char, ChunkSize> chunk;
-  for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file)) != 0;) {
-    bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
-  }
-  return std::ferror(file) == 0;
-}
-
-#if defined(__unix__)
-// A large source is taken in far fewer page faults when the system may back its block
-// with huge pages; only a hint, whose failure changes nothing.
-void advise_huge_pages(char* data, std::size_t size) {
-  constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + Huge - 1) & ~(Huge - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(Huge - 1);
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
-// Reads a regular file of `size` bytes with one allocation. The file may shrink or grow
-// while it is read (another program writing it): the bytes actually read are kept, and
-// anything beyond `size` is read on in chunks.
-bool read_sized(int descriptor, std::size_t size, SourceBytes& bytes) {
-  bytes.resize(size);
-  advise_huge_pages(bytes.data(), size);
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::read(descriptor, bytes.data() + got, std::min(size - got, ChunkSize * 16));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  if (got < size) return true;
-  std::array<char, ChunkSize> chunk;
-  for (;;) {
-    const ssize_t n = ::read(descriptor, chunk.data(), chunk.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
-  }
-}
-#endif
-
-}  // namespace
-
 bool load_source(const std::string& path, SourceText& out, int* error_number) {
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  errno = 0;
-  std::unique_ptr<std::FILE, Closer> opened(std::fopen(path.c_str(), "rb"));
-  std::FILE* const file = opened.get();
-  if (file == nullptr) {
-    if (errno == ENOMEM) throw std::bad_alloc();
-    if (error_number != nullptr) *error_number = errno != 0 ? errno : ENOENT;
+  int error = 0;
+  FileBytes bytes;
+  if (load_file(path, bytes, error) != LoadResult::Loaded) {
+    if (error_number != nullptr) *error_number = error;
     return false;
   }
-  SourceBytes bytes;
-  bool loaded = false;
-#if defined(__unix__)
-  // A regular file is read whole with one allocation of its size, taken from the open
-  // file itself; nothing has been read through the stream yet.
-  struct stat status {};
-  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::uintmax_t>(status.st_size) <= SIZE_MAX) {
-    loaded = read_sized(fileno(file), static_cast<std::size_t>(status.st_size), bytes);
-  } else {
-    loaded = read_rest(file, bytes);
-  }
-#else
-  loaded = read_rest(file, bytes);
-#endif
-  // A read that fails leaves its reason.
-  if (!loaded && error_number != nullptr) *error_number = errno != 0 ? errno : EIO;
-  opened.reset();
-  if (loaded) {
-    out.bytes = std::move(bytes);
-    out.cursor = 0;
-  }
-  return loaded;
+  out.bytes = std::move(bytes);
+  out.cursor = 0;
+  return true;
 }
 
 namespace {

@@ -3,38 +3,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+
+#include "common/whole_file.h"
 
 namespace hdas {
 
-// Leaves the bytes of a new element as they are: a buffer is sized and then read into,
-// so zeroing it first would only cost a pass over the memory.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UninitialisedAllocator<U>;
-  };
-  UninitialisedAllocator() = default;
-  template <typename U>
-  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-  template <typename U>
-  void construct(U* at) noexcept {
-    ::new (static_cast<void*>(at)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* at, Args&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-  }
-};
-
 // The bytes of a source file, read whole into memory.
-using SourceBytes = std::vector<char, UninitialisedAllocator<char>>;
+using SourceBytes = FileBytes;
 
 // A source file held whole and walked with a cursor; rewinding for the second pass is a
 // reset of the cursor.

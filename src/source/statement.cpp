@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/upper_case.h"
 #include "hd61700/encoder.h"
 #include "hd61700/selection.h"
 #include "hd61700/templates.h"

@@ -10,7 +10,6 @@ namespace hdas {
 namespace {
 
 constexpr std::size_t MaxSymbolNameLength = 16;
-constexpr std::size_t MaxCopyLength = 256;
 
 bool is_letter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -180,18 +179,6 @@ Error check_symbol_name(std::string_view name) {
     if (!is_name_char(c)) return LabelTypeMismatch;
   }
   return Ok;
-}
-
-std::size_t copy_upper(std::string& destination, std::string_view source) {
-  destination.clear();
-  if (source.empty() || source.size() > MaxCopyLength) return 0;
-  destination.resize(source.size());
-  // Byte by byte, without regard to double-byte characters: a trail byte in a..z changes too.
-  for (std::size_t k = 0; k < source.size(); ++k) {
-    const char c = source[k];
-    destination[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-  }
-  return source.size();
 }
 
 }  // namespace hdas
