@@ -128,11 +128,10 @@ int Assembler::run() {
   return finish_run();
 }
 
-// The location counter counts 16-bit words: every statement takes whole words. A later
-// ORG has already set the counter to its (word) operand; its gap leaves two zero bytes
-// per word in the image.
+// In word mode the location counter counts 16-bit words: every statement takes whole
+// words. A later ORG has already set the counter to its (word) operand; its gap leaves
+// two zero bytes per word in the image.
 void Assembler::word_mode_correction() {
-  if (!options_.word_mode) return;
   Statement& s = statement_;
   if (s.kind == KindOrg) {
     s.byte_count *= 2;
@@ -157,7 +156,7 @@ int Assembler::statement_loop(int& line_index) {
     // The number the listing and the console show, 1 more than the index: an expanded
     // line shows the number of the line that used the macro.
     line_index = sources_.listed_line - 1;
-    word_mode_correction();
+    if (options_.word_mode) word_mode_correction();
     if (e == Ok && context_.pass == Pass::Second) e = pass2_statement(line_index);
     if (e != Ok) {
       report(e, line_place(line_index));
@@ -226,7 +225,7 @@ Error Assembler::pass2_statement(int line_index) {
   if (statement_.byte_count + image_fill_ > image_size_) return OutputBufferOverFlow;
   list_statement_lines(line_index);
   copy_into_image();
-  record_relocations();
+  if (options_.relocation) record_relocations();
   image_fill_ += statement_.byte_count;
   return Ok;
 }
@@ -277,7 +276,7 @@ void Assembler::copy_into_image() {
 // With /r: the address words of a DW statement or an absolute jump, call or load.
 void Assembler::record_relocations() {
   const Statement& s = statement_;
-  if (!options_.relocation || s.byte_count == 0) return;
+  if (s.byte_count == 0) return;
   if (s.kind != KindDw && s.kind != KindInstruction) return;
   std::vector<RelocationEntry> entries;
   find_relocation_entries(

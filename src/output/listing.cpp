@@ -25,8 +25,22 @@ struct LineWriter {
 
   void put(char c) { *p++ = c; }
   void put(std::string_view text) {
-    if (!text.empty()) std::memcpy(p, text.data(), text.size());
-    p += text.size();
+    const std::size_t n = text.size();
+    const char* from = text.data();
+    // Fields are short: two copies of a fixed size, overlapping where the length lies
+    // between, cost no call of the library's copy.
+    if (n >= 8 && n <= 16) {
+      std::memcpy(p, from, 8);
+      std::memcpy(p + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(p, from, 4);
+      std::memcpy(p + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+      for (std::size_t k = 0; k < n; ++k) p[k] = from[k];
+    } else {
+      std::memcpy(p, from, n);
+    }
+    p += n;
   }
   void fill(char c, std::size_t count) {
     std::memset(p, c, count);
@@ -41,7 +55,7 @@ struct LineWriter {
       return;
     }
     // Two digits at a time, from the right.
-    constexpr char Pairs[] =
+    static constexpr char Pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
@@ -221,10 +235,10 @@ char* write_continuation_line(char* at, const Statement& statement, std::uint32_
   return w.p;
 }
 
-}  // namespace
-
-void list_statement(LineSink& out, int line_index, const Statement& statement,
-                    const ListingStyle& style) {
+// list_statement() for a sink of a known type, whose calls the listing file's lines then
+// make directly.
+template <typename Sink>
+void list_lines(Sink& out, int line_index, const Statement& statement, const ListingStyle& style) {
   out.commit(write_statement_line(out.reserve(statement_line_bound(statement, style)), line_index,
                                   statement, style));
   const std::size_t continuation_bound = ContinuationLineExtra + style.line_end.size();
@@ -232,6 +246,13 @@ void list_statement(LineSink& out, int line_index, const Statement& statement,
        next += 4) {
     out.commit(write_continuation_line(out.reserve(continuation_bound), statement, next, style));
   }
+}
+
+}  // namespace
+
+void list_statement(LineSink& out, int line_index, const Statement& statement,
+                    const ListingStyle& style) {
+  list_lines(out, line_index, statement, style);
 }
 
 Listing::Listing(OutputFile& file, std::FILE* console, bool tab_listing, std::string source_name,
@@ -264,7 +285,7 @@ void Listing::write_listing_line(int line_index, const Statement& statement) {
 }
 
 void Listing::list(int line_index, const Statement& statement) {
-  list_statement(file_, line_index, statement, {tab_listing_, true, "\r\n"});
+  list_lines(file_, line_index, statement, {tab_listing_, true, "\r\n"});
   if (console_echo) {
     echo_.clear();
     StringSink echo(echo_);

@@ -4,14 +4,9 @@
 #include <cstring>
 #include <utility>
 
-#include "common/byte_scan.h"
-
 namespace hdas {
 
 namespace {
-
-// Every byte read counts, CR included, so a CR LF line holds one character less.
-constexpr int MaxLineReads = 256;
 
 constexpr unsigned char Lf = 0x0A;
 constexpr unsigned char Cr = 0x0D;
@@ -31,12 +26,17 @@ bool load_source(const std::string& path, SourceText& out, int* error_number) {
   return true;
 }
 
-namespace {
-
-// The byte-by-byte walk, for a line that holds a NUL, or a CR other than right before its
-// LF, and for the last bytes of a file.
-ReadResult read_slowly(SourceText& file, LineBuffer& line, const unsigned char* in,
-                       std::size_t reads) {
+ReadResult read_source_line_slowly(SourceText& file, LineBuffer& line) {
+  if (line.stored != 0) {
+    // Only the characters of the previous line need clearing: the rest is still zero.
+    std::memset(line.chars.data(), 0, std::min(line.stored, line.chars.size()));
+    line.stored = 0;
+    return read_source_line(file, line);
+  }
+  const std::size_t left = file.bytes.size() - std::min(file.cursor, file.bytes.size());
+  const std::size_t reads = std::min<std::size_t>(left, MaxLineReads);
+  const auto* in =
+      reinterpret_cast<const unsigned char*>(file.bytes.data()) + (file.bytes.size() - left);
   char* out = line.chars.data();
   std::size_t stored = 0;
   ReadResult result = reads < MaxLineReads ? EndOfFile : LineOverflow;
@@ -56,35 +56,6 @@ ReadResult read_slowly(SourceText& file, LineBuffer& line, const unsigned char* 
   line.line = {
       out, nul == nullptr ? stored : static_cast<std::size_t>(static_cast<const char*>(nul) - out)};
   return result;
-}
-
-}  // namespace
-
-ReadResult read_source_line(SourceText& file, LineBuffer& line) {
-  // Only the characters of the previous line need clearing: the rest is still zero.
-  if (line.stored != 0) std::memset(line.chars.data(), 0, std::min(line.stored, line.chars.size()));
-  line.stored = 0;
-
-  const std::size_t left = file.bytes.size() - std::min(file.cursor, file.bytes.size());
-  const std::size_t reads = std::min<std::size_t>(left, MaxLineReads);
-  const char* start = file.bytes.data() + std::min(file.cursor, file.bytes.size());
-  const auto* in = reinterpret_cast<const unsigned char*>(start);
-  const std::size_t at = byte_scan::find_line_stop(start, reads);
-  if (at < reads) {
-    const unsigned char byte = in[at];
-    const bool crlf = byte == Cr && at + 1 < reads && in[at + 1] == Lf;
-    if (byte == Lf || byte == CtrlZ || crlf) {
-      file.cursor += at + (crlf ? 2 : 1);
-      line.line = {start, at};
-      return byte == CtrlZ ? EndOfFile : LineRead;
-    }
-  } else if (reads == MaxLineReads) {
-    // 256 bytes without any of the four: the line does not end within the limit.
-    file.cursor += reads;
-    line.line = {start, reads};
-    return LineOverflow;
-  }
-  return read_slowly(file, line, in, reads);
 }
 
 }  // namespace hdas

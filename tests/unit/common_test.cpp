@@ -37,7 +37,9 @@ TEST(CopyUpper, Rules) {
     std::string destination = "previous contents";
     EXPECT_EQ(copy_upper(destination, c.source), c.length);
     EXPECT_EQ(destination, c.expected);
-    if (c.length != 0) EXPECT_EQ(upper_copy(c.source), c.expected);
+    if (c.length != 0) {
+      EXPECT_EQ(upper_copy(c.source), c.expected);
+    }
   }
   EXPECT_EQ(upper_copy(long256 + "a"), std::string(255, 'A') + "ZA");  // no limit
   EXPECT_TRUE(equals_upper("jr", "JR"));
