@@ -167,6 +167,14 @@ TEST_F(EvalExpr, Operands) {
       {"&H10000", OperandRangeOver, 0},
       {"65536", OperandRangeOver, 0},
       {"000255", Ok, 255},
+      // Numbers of up to four digits alone, which are read without the evaluator.
+      {"0", Ok, 0},
+      {"0031", Ok, 31},
+      {"9999", Ok, 9999},
+      {"&h0", Ok, 0},
+      {"&hfF", Ok, 255},
+      {"&H12G", IllegalOperand, 0},
+      {"12A", IllegalOperand, 0},
       {"12AB", IllegalOperand, 0},
       {"1 + 2", IllegalOperand, 0},  // blanks belong to the token
       {digits257, OperandTooLong, 0},
@@ -260,6 +268,14 @@ TEST(ParseNumber, Forms) {
       {"0", Ok, 0},
       {"65535", Ok, 65535},
       {"000255", Ok, 255},
+      // Numbers of up to four digits alone, which are read without the evaluator.
+      {"0", Ok, 0},
+      {"0031", Ok, 31},
+      {"9999", Ok, 9999},
+      {"&h0", Ok, 0},
+      {"&hfF", Ok, 255},
+      {"&H12G", IllegalOperand, 0},
+      {"12A", IllegalOperand, 0},
       {"65536", OperandRangeOver, 0},
       {"99999999999999999999999", OperandRangeOver, 0},  // saturates, never wraps
       {"99999999999999999999999X", IllegalOperand, 0},   // every character is checked first
