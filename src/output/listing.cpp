@@ -25,22 +25,8 @@ struct LineWriter {
 
   void put(char c) { *p++ = c; }
   void put(std::string_view text) {
-    const std::size_t n = text.size();
-    const char* from = text.data();
-    // Fields are short: two copies of a fixed size, overlapping where the length lies
-    // between, cost no call of the library's copy.
-    if (n >= 8 && n <= 16) {
-      std::memcpy(p, from, 8);
-      std::memcpy(p + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-      std::memcpy(p, from, 4);
-      std::memcpy(p + n - 4, from + n - 4, 4);
-    } else if (n < 4) {
-      for (std::size_t k = 0; k < n; ++k) p[k] = from[k];
-    } else {
-      std::memcpy(p, from, n);
-    }
-    p += n;
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());
+    p += text.size();
   }
   void fill(char c, std::size_t count) {
     std::memset(p, c, count);
