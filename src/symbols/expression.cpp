@@ -361,6 +361,20 @@ Error eval_expr(std::string_view text, ExprContext& context, ExprKind& kind, std
     kind = ExprKind::Defined;
     return Ok;
   }
+  // A name alone, the next most common operand, is one token: its symbol's value.
+  if (check_symbol_name(text) == Ok) {
+    std::uint16_t symbol_value = 0;
+    if (context.symbols.find_symbol(text, symbol_value, context.in_org, context.address_flag) !=
+        Ok) {
+      if (context.pass == Pass::Second) return UndefinedLabel;
+      kind = ExprKind::Undefined;
+      value = 0;
+      return Ok;
+    }
+    kind = ExprKind::Defined;
+    value = symbol_value;
+    return Ok;
+  }
   // A sign is allowed only at the very start: -X*2 reads as 0-(X*2).
   std::string copy;
   if (text.front() == '-' || text.front() == '+') {

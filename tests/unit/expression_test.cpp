@@ -211,6 +211,20 @@ TEST_F(EvalExpr, UndefinedSymbolCountsAsZeroInPass1AndFailsInPass2) {
   EXPECT_EQ(defined.error, Ok);
   EXPECT_EQ(defined.kind, ExprKind::Defined);
   EXPECT_EQ(defined.value, 0x1235);
+
+  // A name alone, which is read without the evaluator, the same way.
+  const Result lone_first = evaluate("UNDEF", pass1);
+  EXPECT_EQ(lone_first.error, Ok);
+  EXPECT_EQ(lone_first.kind, ExprKind::Undefined);
+  EXPECT_EQ(lone_first.value, 0);
+  const Result lone_second = evaluate("UNDEF", pass2);
+  EXPECT_EQ(lone_second.error, UndefinedLabel);
+  EXPECT_EQ(lone_second.kind, ExprKind::Undefined);
+  EXPECT_EQ(lone_second.value, Untouched);
+  const Result lone_label = evaluate("LABEL", pass2);
+  EXPECT_EQ(lone_label.error, Ok);
+  EXPECT_EQ(lone_label.kind, ExprKind::Defined);
+  EXPECT_EQ(lone_label.value, 0x7000);
 }
 
 TEST_F(EvalExpr, AddressFlag) {
