@@ -483,6 +483,15 @@ void Assembler::explain_instruction_error(Error e) {
   if (e == OperationTypeMismatch) {
     // A known mnemonic here was written in a form of another dialect.
     if (!forms.empty()) return;
+    if (const auto other = forms_->other_dialect_name(mnemonic, dialect)) {
+      std::string name(dialect_name(other->dialect));
+      std::string lower = name;
+      for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+      diagnostics_.note("'" + shown_text(mnemonic) + "' is the " + name + " name of '" +
+                        other->mnemonic + "' (#" + name + " or /" + lower +
+                        " selects that dialect)");
+      return;
+    }
     if (const auto nearest = forms_->suggested_mnemonic(mnemonic, dialect)) {
       diagnostics_.note("did you mean '" + *nearest + "'?");
     }
