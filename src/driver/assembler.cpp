@@ -176,7 +176,8 @@ int Assembler::run_pass1() {
   // The innermost #IF still open, the one that a further #ENDIF would have closed; the
   // listing and the console show the line after the main source's last.
   if (context_.conditions.depth() != 0) {
-    report(IllegalIfEndif, {line_index, context_.conditions.innermost().at, {}});
+    sources_.note_opening_line(context_.conditions.innermost());
+    report(IllegalIfEndif, line_place(line_index));
     return IllegalIfEndif;
   }
 

@@ -35,6 +35,7 @@ Error macro_definition(StatementContext& context, Statement& statement) {
   Macros& macros = context.macros;
   statement.kind = KindMacro;
   if (!f.has_label) return IllegalMacroEndm;  // the name stands in the label field
+  macros.definition_at = context.sources.line();
   if (context.pass == Pass::Second) {
     macros.defining = true;
     return Ok;

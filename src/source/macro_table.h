@@ -53,6 +53,7 @@ struct Macros {
   // definitions, only lists them (`body` is null there).
   bool defining = false;
   Macro* body = nullptr;
+  LinePlace definition_at{};  // the #MACRO line of the definition being read
   // A #MACRO line inside a skipped block: the lines up to #ENDM are passed over like the
   // block's others, but an #IF among them is not evaluated (its condition may name the
   // macro's parameters).

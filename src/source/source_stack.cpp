@@ -73,6 +73,15 @@ void SourceStack::note_nested_line() {
   }
 }
 
+void SourceStack::note_opening_line(const LinePlace& opening) {
+  line_place = opening.at;
+  line_inclusion_ = opening.inclusion;
+  line_depth_ = nested_.size();
+  // Only an expanded line has no #INCLUDE chain of its own, the main source aside.
+  line_in_expansion =
+      opening.inclusion == 0 && !nested_.empty() && nested_.back().kind != SourceKind::File;
+}
+
 std::vector<SourcePlace> SourceStack::inclusion_chain() const {
   if (!line_in_expansion) return inclusion_chain(line_inclusion_);
   const std::size_t own = line_depth_ - 1;

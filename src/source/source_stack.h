@@ -119,6 +119,10 @@ class SourceStack {
   // The line read last with the #INCLUDE lines that led to it (for an expanded line, no
   // inclusion: see inclusion_chain()).
   LinePlace line() const { return {line_place, line_inclusion_}; }
+  // A source that ends inside a block is reported at the block's first line: `opening`, a
+  // line of the innermost source or of a file it included (or, with none open, of a file),
+  // becomes the line read last for the report. The listed number stays the end's.
+  void note_opening_line(const LinePlace& opening);
 
   // The #INCLUDE lines through which the line read last was reached, innermost first, up
   // to the first expansion (the expansions' own places are told by expansion_chain()).

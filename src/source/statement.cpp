@@ -169,15 +169,23 @@ void StatementContext::begin_pass(Pass next, const Location& start) {
 
 Error end_sources(StatementContext& context, SourceLine& line) {
   SourceStack& sources = context.sources;
+  // The error of a block left open names the block's first line.
+  const auto left_open = [&sources](Error e, const LinePlace& opening) {
+    sources.note_opening_line(opening);
+    return e;
+  };
   for (;;) {
     if (line.kind == SourceLine::Kind::MainEnded) {
-      return context.macros.defining ? IllegalMacroEndm : Ok;
+      return context.macros.defining ? left_open(IllegalMacroEndm, context.macros.definition_at)
+                                     : Ok;
     }
     if (line.kind != SourceLine::Kind::SourceEnded) return Ok;
     const bool file = sources.innermost().kind == SourceStack::SourceKind::File;
-    if (file && context.macros.defining) return IllegalMacroEndm;
+    if (file && context.macros.defining) {
+      return left_open(IllegalMacroEndm, context.macros.definition_at);
+    }
     if (!file && context.conditions.depth() != sources.innermost().if_depth) {
-      return IllegalIfEndif;
+      return left_open(IllegalIfEndif, context.conditions.innermost());
     }
     sources.end_source();
     if (file) return Ok;  // the end of an included file is a statement of its own
