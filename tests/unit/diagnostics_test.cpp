@@ -111,6 +111,22 @@ TEST(Diagnostics, PlacesOfWholeRuns) {
        {{"m.inc", "M: #MACRO\n NOP\n#IF 1\n #INCLUDE (@/e.inc)\n#ENDM\n"}, {"e.inc", " NOP\n"}},
        "In file included from @/t.asm:2:\n@/m.inc:3: error: Illegal [#if] - [#endif] [code 23]\n"
        "@/t.asm:4: note: in expansion of macro 'M'\n"},
+      // Repeat blocks: the repetition of each block around the line, from 1, then the
+      // macros; a block left open named at its #REPT line, an #IF left open in a
+      // repetition at the #IF.
+      {" ORG 0\n #INCLUDE (@/m.inc)\n NOP\n M 2\n",
+       {{"m.inc",
+         "; the macro\nM: #MACRO N\n#REPT \\N\n#REPT 3\n DB 254+\\#\n#ENDR\n#ENDR\n#ENDM\n"}},
+       "In file included from @/t.asm:2:\n@/m.inc:5: error: Operand Range Over [code 17]\n"
+       "@/m.inc:4: note: in repetition 3 of #REPT\n@/m.inc:3: note: in repetition 1 of #REPT\n"
+       "@/t.asm:4: note: in expansion of macro 'M'\n"},
+      {" ORG 0\n #INCLUDE (@/o.inc)\n",
+       {{"o.inc", " NOP\n#REPT 2\n NOP\n"}},
+       "In file included from @/t.asm:2:\n@/o.inc:2: error: Illegal [#rept] - [#endr] [code 33]\n"},
+      {" ORG 0\n#REPT 2\n NOP\n#IF 1\n NOP\n#ENDR\n",
+       {},
+       "@/t.asm:4: error: Illegal [#if] - [#endif] [code 23]\n"
+       "@/t.asm:2: note: in repetition 1 of #REPT\n"},
       // Files that cannot be read: the path tried and the system's reason first.
       {" ORG 0\n#INCBIN (@/folder)\n",
        {},
