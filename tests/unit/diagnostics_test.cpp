@@ -111,15 +111,8 @@ TEST(Diagnostics, PlacesOfWholeRuns) {
        {{"m.inc", "M: #MACRO\n NOP\n#IF 1\n #INCLUDE (@/e.inc)\n#ENDM\n"}, {"e.inc", " NOP\n"}},
        "In file included from @/t.asm:2:\n@/m.inc:3: error: Illegal [#if] - [#endif] [code 23]\n"
        "@/t.asm:4: note: in expansion of macro 'M'\n"},
-      // Repeat blocks: the repetition of each block around the line, from 1, then the
-      // macros; a block left open named at its #REPT line, an #IF left open in a
-      // repetition at the #IF.
-      {" ORG 0\n #INCLUDE (@/m.inc)\n NOP\n M 2\n",
-       {{"m.inc",
-         "; the macro\nM: #MACRO N\n#REPT \\N\n#REPT 3\n DB 254+\\#\n#ENDR\n#ENDR\n#ENDM\n"}},
-       "In file included from @/t.asm:2:\n@/m.inc:5: error: Operand Range Over [code 17]\n"
-       "@/m.inc:4: note: in repetition 3 of #REPT\n@/m.inc:3: note: in repetition 1 of #REPT\n"
-       "@/t.asm:4: note: in expansion of macro 'M'\n"},
+      // Repeat blocks (an error in one: the fixture diag-error-in-repetition): a block
+      // left open named at its #REPT line, an #IF left open in a repetition at the #IF.
       {" ORG 0\n #INCLUDE (@/o.inc)\n",
        {{"o.inc", " NOP\n#REPT 2\n NOP\n"}},
        "In file included from @/t.asm:2:\n@/o.inc:2: error: Illegal [#rept] - [#endr] [code 33]\n"},
