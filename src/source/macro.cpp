@@ -1,8 +1,6 @@
 #include "source/macro.h"
 
-#include <algorithm>
 #include <array>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +14,7 @@ namespace {
 // The names of the directives and the mnemonics of every dialect.
 bool is_reserved_name(const std::string& upper) {
   return lookup_pseudo_op(upper) != KindInstruction || lookup_conditional(upper) != CondNone ||
-         std::find(std::begin(MacroDirectives), std::end(MacroDirectives), upper) !=
-             std::end(MacroDirectives) ||
-         is_mnemonic_name(upper);
+         upper == MacroDirective || upper == EndMacroDirective || is_mnemonic_name(upper);
 }
 
 // Operand field k (from 0) without the "," that separates it from the one before.
