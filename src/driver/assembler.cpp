@@ -176,7 +176,8 @@ int Assembler::run_pass1() {
   // The innermost #IF still open, the one that a further #ENDIF would have closed; the
   // listing and the console show the line after the main source's last.
   if (context_.conditions.depth() != 0) {
-    report(IllegalIfEndif, {line_index, context_.conditions.innermost().at, {}});
+    sources_.note_opening_line(context_.conditions.innermost());
+    report(IllegalIfEndif, line_place(line_index));
     return IllegalIfEndif;
   }
 
@@ -463,11 +464,14 @@ void Assembler::report(Error e, const ErrorPlace& place) {
 }
 
 // A line of a macro's body is reported where it stands in the definition; the lines
-// that used the macros follow, the innermost first, as GCC tells a macro's expansion.
+// that used the macros follow, the innermost first, as GCC tells a macro's expansion, and
+// the #REPT lines of the repeat blocks with the repetition.
 void Assembler::note_expansions() {
   for (const SourceStack::Use& use : sources_.expansion_chain()) {
     diagnostics_.note_at(named(use.at),
-                         "in expansion of macro '" + shown_text(use.macro->name) + "'");
+                         use.macro != nullptr
+                             ? "in expansion of macro '" + shown_text(use.macro->name) + "'"
+                             : "in repetition " + std::to_string(use.repetition) + " of #REPT");
   }
 }
 

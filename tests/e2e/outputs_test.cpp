@@ -374,6 +374,12 @@ TEST(Editors, VimQuickfixNamesTheFailingLineOfAnIncludedFile) {
   ASSERT_EQ(work.shell(vim + "make.vim"), 0);
   EXPECT_EQ(work.read("jump.txt"), "lib/defs.inc\n2\n");
 
+  // A definition that its file never ends: :make goes to its #MACRO line, not past the
+  // file's end.
+  work.write("lib/defs.inc", " DB &HB1\n\nSAVE: #MACRO R\n PHS \\R\n");
+  ASSERT_EQ(work.shell(vim + "make.vim"), 0);
+  EXPECT_EQ(work.read("jump.txt"), "lib/defs.inc\n3\n");
+
   // A mistake on the command line has no place to jump to: :make lists its line as
   // text, beside the console's, and stays where it was.
   work.write("option.vim", "set makeprg=" + std::string(HDAS_PROGRAM) +

@@ -98,7 +98,28 @@ TEST(Diagnostics, PlacesOfWholeRuns) {
        "@/t.asm:6: error: Illegal [#if] - [#endif] [code 23]\n"},
       {" ORG 0\n#IF 1\n#INCLUDE (@/c.inc)\n DB 1\n",
        {{"c.inc", "; closes the block of t.asm and opens one\n#ENDIF\n#IF 1\n"}},
-       "@/c.inc:3: error: Illegal [#if] - [#endif] [code 23]\n"},
+       "In file included from @/t.asm:3:\n@/c.inc:3: error: Illegal [#if] - [#endif] [code 23]\n"},
+      // Other blocks left open are named at their first line too: a definition, in the
+      // main source and in an included file, and an #IF in an expansion (whose last line
+      // includes a file, so that the line read last is the file's end).
+      {" ORG 0\nM: #MACRO\n NOP\n", {}, "@/t.asm:2: error: Illegal [#macro] - [#endm] [code 30]\n"},
+      {" ORG 0\n#INCLUDE (@/d.inc)\n NOP\n",
+       {{"d.inc", " NOP\nM: #MACRO\n NOP\n"}},
+       "In file included from @/t.asm:2:\n@/d.inc:2: error: Illegal [#macro] - [#endm] [code "
+       "30]\n"},
+      {" ORG 0\n#INCLUDE (@/m.inc)\n\n M\n",
+       {{"m.inc", "M: #MACRO\n NOP\n#IF 1\n #INCLUDE (@/e.inc)\n#ENDM\n"}, {"e.inc", " NOP\n"}},
+       "In file included from @/t.asm:2:\n@/m.inc:3: error: Illegal [#if] - [#endif] [code 23]\n"
+       "@/t.asm:4: note: in expansion of macro 'M'\n"},
+      // Repeat blocks (an error in one: the fixture diag-error-in-repetition): a block
+      // left open named at its #REPT line, an #IF left open in a repetition at the #IF.
+      {" ORG 0\n #INCLUDE (@/o.inc)\n",
+       {{"o.inc", " NOP\n#REPT 2\n NOP\n"}},
+       "In file included from @/t.asm:2:\n@/o.inc:2: error: Illegal [#rept] - [#endr] [code 33]\n"},
+      {" ORG 0\n#REPT 2\n NOP\n#IF 1\n NOP\n#ENDR\n",
+       {},
+       "@/t.asm:4: error: Illegal [#if] - [#endif] [code 23]\n"
+       "@/t.asm:2: note: in repetition 1 of #REPT\n"},
       // Files that cannot be read: the path tried and the system's reason first.
       {" ORG 0\n#INCBIN (@/folder)\n",
        {},
