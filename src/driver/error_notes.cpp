@@ -378,8 +378,9 @@ std::optional<std::string> macro_parameter(const Statement& statement,
       if (!list.empty()) list += ',';
       list += parameter;
     }
-    return "macro " + quoted_text(macro->name) + " takes at most " +
-           std::to_string(macro->parameters.size()) + " arguments (" + shown_text(list) + ")";
+    const std::size_t count = macro->parameters.size();
+    return "macro " + quoted_text(macro->name) + " takes at most " + std::to_string(count) +
+           (count == 1 ? " argument (" : " arguments (") + shown_text(list) + ")";
   }
   if (static_cast<std::size_t>(f.operand_count) > Macro::MaxParameters) {
     return std::string("a macro takes at most 16 parameters");

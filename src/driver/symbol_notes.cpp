@@ -147,9 +147,7 @@ void duplicate_symbol_notes(const Statement& statement, StatementContext& contex
   const std::string_view name = f.label_text;
   for (const SetSymbol& entry : context.set_symbols) {
     if (entry.name == name) {
-      notes.push_back({quoted_text(name) + " is defined on the command line (" +
-                           shown_text(entry.name + "=" + entry.value_text) + ")",
-                       std::nullopt});
+      notes.push_back({quoted_text(name) + " is defined on the command line", std::nullopt});
       return;
     }
   }
