@@ -229,7 +229,7 @@ std::string unbalanced(const Statement& statement) {
       return "a ')' stands before any '(' it could close";
     }
   }
-  if (quote != '\0') return std::string("a ") + quote + " is not closed on its line";
+  if (quote != '\0') return std::string("a quote (") + quote + ") is not closed on its line";
   if (depth > 0) return "a '(' is not closed on its line";
   return "a '(' and its ')' must stand in one operand: a ',' between them splits them";
 }

@@ -112,7 +112,7 @@ TEST(ErrorNotes, WhatToChange) {
       {": NOP\n", {"a ':' needs the label's name before it"}},
       {" ORG 0\n DB 1(2)\n",
        {"a '(' right after a value begins a new operand, which needs a ',' before it"}},
-      {" ORG 0\n DB 'A\n", {"a ' is not closed on its line"}},
+      {" ORG 0\n DB 'A\n", {"a quote (') is not closed on its line"}},
       {" ORG 0\n DB (1+2\n", {"a '(' is not closed on its line"}},
       {" ORG 0\n DB 1)+(2 ; (\n", {"a ')' stands before any '(' it could close"}},
       {" ORG 0\n DB (1,2)\n",
