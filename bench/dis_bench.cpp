@@ -1,7 +1,8 @@
 // The disassembler's round trip on full 64 KiB images: hd61700-dis's work (the image read
 // into a program, the instruction forms built, the source written to a file) and then
 // hd61700-as's assembly of that source with /b, both in-process; the bytes assembled
-// must be the image. Best of the runs, each part and the whole.
+// must be the image. Best of the runs, each part and the whole; traced (the default) and
+// with every byte decoded (--no-trace).
 //
 //   hdas_dis_bench [--quick]
 
@@ -48,9 +49,11 @@ struct Times {
   double total = 1e9;
   std::size_t lines = 0;
   bool same = true;
+  std::string split;
 };
 
-Times round_trip(const fs::path& dir, const std::string& image, bool word_mode, int runs) {
+Times round_trip(const fs::path& dir, const std::string& image, bool word_mode,
+                 const hdas::dis::DisassemblyOptions& how, int runs) {
   Times best;
   const fs::path source = dir / "round.asm";
   for (int run = 0; run < runs; ++run) {
@@ -66,7 +69,7 @@ Times round_trip(const fs::path& dir, const std::string& image, bool word_mode, 
       return best;
     }
     const hdas::InstructionForms forms(hdas::Dialect::AI);
-    hdas::dis::DisassemblyOptions options;
+    hdas::dis::DisassemblyOptions options = how;
     options.source_name = source.filename().string();
     const hdas::dis::Disassembly text = hdas::dis::disassemble(program, options, forms);
     std::string reason;
@@ -93,6 +96,7 @@ Times round_trip(const fs::path& dir, const std::string& image, bool word_mode, 
     best.assemble = std::min(best.assemble, assembled);
     best.total = std::min(best.total, total);
     best.lines = static_cast<std::size_t>(std::count(text.text.begin(), text.text.end(), '\n'));
+    best.split = text.split;
   }
   return best;
 }
@@ -101,6 +105,7 @@ void report(const char* name, const Times& t) {
   std::printf("%-46s %6zu lines  disassemble %.3f s  assemble %.3f s  whole %.3f s%s%s\n", name,
               t.lines, t.disassemble, t.assemble, t.total,
               t.total <= Limit ? "" : "  OVER (limit 0.1 s)", t.same ? "" : "  NOT THE SAME BYTES");
+  std::printf("  %s\n", t.split.c_str());
   std::fflush(stdout);
 }
 
@@ -115,8 +120,13 @@ int main(int argc, char** argv) {
   std::mt19937 random(20);
   std::string noise(0x10000, '\0');
   for (char& c : noise) c = static_cast<char>(random() & 0xFF);
-  report("64 KiB of random bytes", round_trip(dir, noise, false, runs));
-  report("64 KiB of random bytes, word mode (/w)", round_trip(dir, noise, true, runs));
+  hdas::dis::DisassemblyOptions traced;
+  hdas::dis::DisassemblyOptions untraced;
+  untraced.trace = false;
+  report("64 KiB of random bytes, traced", round_trip(dir, noise, false, traced, runs));
+  report("64 KiB of random bytes, --no-trace", round_trip(dir, noise, false, untraced, runs));
+  report("64 KiB of random bytes, word mode (/w), --no-trace",
+         round_trip(dir, noise, true, untraced, runs));
 
   // The benchmark's 64 KiB program, assembled: every family, jumps both ways, data.
   std::ofstream(dir / "program.asm", std::ios::binary)
@@ -128,8 +138,15 @@ int main(int argc, char** argv) {
   const int status = hdas::assemble_file(as, {}, console);
   std::fclose(console);
   if (status == 0) {
-    report("64 KiB program (the assembler benchmark's)",
-           round_trip(dir, read_file(dir / "program.bin"), false, runs));
+    const std::string program = read_file(dir / "program.bin");
+    report("64 KiB program (the assembler benchmark's), traced",
+           round_trip(dir, program, false, traced, runs));
+    report("64 KiB program, --no-trace", round_trip(dir, program, false, untraced, runs));
+    // Every byte decoded by the tracer, and the flow followed from each instruction.
+    hdas::dis::DisassemblyOptions all_code;
+    all_code.code = {{0x0000, 0xFFFF}};
+    report("64 KiB program, --code over all of it",
+           round_trip(dir, program, false, all_code, runs));
   }
   fs::remove_all(dir);
   return 0;

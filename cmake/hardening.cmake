@@ -1,8 +1,9 @@
 # The hardening flags of Debian's own packages, for every target built here: position
 # independent executables, a stack protector, fortified library calls, read-only
-# relocations bound at start. Left out on Windows (MinGW's runtime has other means) and
-# under the sanitizers (which fortified calls would hide faults from).
-if(NOT HDAS_HARDENING OR WIN32 OR HDAS_SANITIZE OR HDAS_FUZZ)
+# relocations bound at start. Left out on Windows (MinGW's runtime has other means), in
+# WebAssembly (where none of them applies) and under the sanitizers (which fortified calls
+# would hide faults from).
+if(NOT HDAS_HARDENING OR WIN32 OR EMSCRIPTEN OR HDAS_SANITIZE OR HDAS_FUZZ)
   return()
 endif()
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "disassembler/layout_reader.h"
 #include "hd61700/encoder.h"
+#include "hd61700/layout_reader.h"
+#include "hd61700/layouts.h"
+#include "hd61700/operand_kind.h"
 #include "hd61700/templates.h"
 
 namespace hdas::dis {
@@ -43,8 +45,13 @@ Fit encodes_back(std::uint16_t row, const ReadOperands& read,
   return Fit::Differs;
 }
 
-bool is_jr(const InsnTemplate& row) {
-  return row.encoding == 18 || row.encoding == 19;
+// Whether every register number among the values is one of $0 to $31: a layout may have
+// room for more.
+bool registers_exist(const InsnTemplate& row, const std::array<std::uint16_t, 4>& values) {
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (register_operand(row, k) && values[k] > 31) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -80,11 +87,14 @@ Decoded decode(std::span<const std::uint8_t> bytes, std::uint16_t address, bool 
     Fit fit = encodes_back(r, read, read.values, 0, window, address, length, word_mode);
     std::array<std::uint16_t, 4> values = read.values;
     std::uint16_t jr_sign = 0;
-    if (fit == Fit::JumpOnly && is_jr(row)) {
-      // The offset itself: "JR -0", "JR +100".
-      jr_sign = (read.jump_byte & 0x80) != 0 ? 2 : 1;
-      values[jump_operand(row)] = read.jump_byte & 0x7F;
-      fit = encodes_back(r, read, values, jr_sign, window, address, length, word_mode);
+    if (fit == Fit::JumpOnly) {
+      // JR with the offset itself: "JR -0", "JR +100".
+      const AddressOperand jump = address_operand(row, word_mode);
+      if (jump.relative && !jump.tail) {
+        jr_sign = (read.jump_byte & 0x80) != 0 ? 2 : 1;
+        values[jump.operand] = read.jump_byte & 0x7F;
+        fit = encodes_back(r, read, values, jr_sign, window, address, length, word_mode);
+      }
     }
     if (fit == Fit::Same) {
       out.status = DecodeStatus::Instruction;

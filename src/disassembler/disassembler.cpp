@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "common/banner.h"
+#include "disassembler/data_lines.h"
 #include "disassembler/input.h"
 #include "disassembler/instruction_text.h"
 #include "disassembler/labels.h"
 #include "disassembler/numbers.h"
 #include "disassembler/source_writer.h"
+#include "disassembler/trace.h"
 
 namespace hdas::dis {
 namespace {
@@ -56,6 +58,8 @@ class Writer {
         text_(labels.longest_name()) {}
 
   void instruction(const Unit& unit);
+  void data(const Unit& unit);
+  // Bytes that are no instruction the source could give back, with the reason.
   void bytes(const Unit& unit);
   SourceText& text() { return text_; }
 
@@ -101,12 +105,32 @@ void Writer::instruction(const Unit& unit) {
   }
   text_.line(label_at(unit.offset), line.mnemonic, operands,
              address_comment(unit.offset, unit.size));
+  // The labels of addresses inside it, equated below the label they count from.
+  const std::uint16_t address = program_.address_at(unit.offset);
+  const std::uint16_t last = program_.address_at(unit.offset + unit.size - 1);
+  if (last == address) return;
+  for (const Equate& e : labels_.equates(static_cast<std::uint16_t>(address + 1), last)) {
+    text_.line(e.name, "EQU", e.value,
+               e.code ? "a jump into the instruction above" : "inside the instruction above");
+  }
+}
+
+void Writer::data(const Unit& unit) {
+  const DataStyle style{options_.trace, options_.tables};
+  for (const DataLine& line : data_lines(program_, unit.offset, unit.size, labels_, style)) {
+    std::string comment = address_comment(line.offset, line.size);
+    // Without strings, a line of bytes shows its characters.
+    if (!style.strings && line.bytes) {
+      comment = join_comment(
+          comment, printable_text(std::span(program_.bytes).subspan(line.offset, line.size)));
+    }
+    text_.line(label_at(line.offset), line.mnemonic, line.operands, comment);
+  }
 }
 
 void Writer::bytes(const Unit& unit) {
   const std::size_t end = unit.offset + unit.size;
-  std::string note;
-  if (unit.kind == UnitKind::Undecoded) note = undecoded_note(unit, program_, texts_);
+  const std::string note = undecoded_note(unit, program_, texts_);
   for (std::size_t at = unit.offset; at < end;) {
     // A line ends after 8 bytes, or where the next label stands.
     std::size_t stop = std::min(end, at + BytesPerDataLine);
@@ -121,7 +145,6 @@ void Writer::bytes(const Unit& unit) {
       operands += hex_digits(b, 2);
     }
     std::string comment = address_comment(at, piece.size());
-    if (unit.kind == UnitKind::Data) comment = join_comment(comment, printable_text(piece));
     if (at == unit.offset) comment = join_comment(comment, note);
     text_.line(label_at(at), "DB", operands, comment);
     at = stop;
@@ -181,16 +204,24 @@ std::string reproducing_command(const Program& program, const std::string& sourc
   return out;
 }
 
-bool check_data_ranges(const Program& program, std::vector<AddressRange>& ranges,
-                       std::string& message) {
+namespace {
+
+std::string program_range(const Program& program) {
+  return range_text({program.origin, static_cast<std::uint16_t>(program.end() - 1)});
+}
+
+// Regions of one option inside the program and not overlapping; on success sorted.
+bool check_ranges(const Program& program, std::string_view option,
+                  std::vector<AddressRange>& ranges, std::string& message) {
+  const std::string name(option);
   for (const AddressRange& r : ranges) {
     if (r.first > r.last) {
-      message = "--data " + range_text(r) + ": the range ends before it begins";
+      message = name + " " + range_text(r) + ": the range ends before it begins";
       return false;
     }
     if (!program.contains(r.first) || !program.contains(r.last)) {
-      message = "--data " + range_text(r) + ": outside the program (" +
-                range_text({program.origin, static_cast<std::uint16_t>(program.end() - 1)}) + ")";
+      message =
+          name + " " + range_text(r) + ": outside the program (" + program_range(program) + ")";
       return false;
     }
   }
@@ -198,19 +229,83 @@ bool check_data_ranges(const Program& program, std::vector<AddressRange>& ranges
             [](const AddressRange& a, const AddressRange& b) { return a.first < b.first; });
   for (std::size_t i = 1; i < ranges.size(); ++i) {
     if (ranges[i].first <= ranges[i - 1].last) {
-      message = "--data " + range_text(ranges[i]) + " overlaps --data " + range_text(ranges[i - 1]);
+      message = name + " " + range_text(ranges[i]) + " overlaps " + name + " " +
+                range_text(ranges[i - 1]);
       return false;
     }
   }
   return true;
 }
 
+// The data region that holds an address, if any.
+const AddressRange* data_at(std::span<const AddressRange> data, std::uint16_t address) {
+  for (const AddressRange& r : data) {
+    if (r.first <= address && address <= r.last) return &r;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool check_data_ranges(const Program& program, std::vector<AddressRange>& ranges,
+                       std::string& message) {
+  return check_ranges(program, "--data", ranges, message);
+}
+
+bool check_code_ranges(const Program& program, std::vector<AddressRange>& ranges,
+                       std::span<const AddressRange> data, std::string& message) {
+  if (!check_ranges(program, "--code", ranges, message)) return false;
+  for (const AddressRange& r : ranges) {
+    for (const AddressRange& d : data) {
+      if (r.first <= d.last && d.first <= r.last) {
+        message = "--code " + range_text(r) + " overlaps --data " + range_text(d);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool check_entry(const Program& program, std::uint16_t address, std::span<const AddressRange> data,
+                 std::string& message) {
+  const std::string entry = "--entry " + hex_number(address, 4);
+  if (!program.contains(address)) {
+    message = entry + ": outside the program (" + program_range(program) + ")";
+    return false;
+  }
+  if (const AddressRange* d = data_at(data, address)) {
+    message = entry + ": inside --data " + range_text(*d) + ", which is never traced";
+    return false;
+  }
+  return true;
+}
+
 Disassembly disassemble(const Program& program, const DisassemblyOptions& options,
                         const InstructionForms& forms) {
-  InstructionTexts texts(forms, options.dialect);
-  const std::vector<Unit> units = split_into_units(program, options.data, texts);
+  InstructionTexts texts(forms, options.dialect, !options.specific);
+  std::vector<Unit> units;
+  std::string split = "not traced (--no-trace)";
+  if (options.trace) {
+    std::vector<EntryPoint> entries = {program_entry(program)};
+    for (const std::uint16_t e : options.entries) entries.push_back({e, EntrySource::Option});
+    const TracePlan plan{options.data, options.code, entries};
+    Traced traced = trace_units(program, plan, texts);
+    units = std::move(traced.units);
+    split = trace_origin(plan, traced);
+  } else {
+    units = split_into_units(program, options.data, texts);
+  }
+  std::size_t code = 0;
+  for (const Unit& unit : units) {
+    if (unit.kind == UnitKind::Instruction) code += unit.size;
+  }
+  const auto bytes = [](std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+  };
+  split += ": " + bytes(code) + " of code, " + bytes(program.bytes.size() - code) + " of data";
+  // A label of the symbol file names its address rather than a constant of the same value.
   const std::vector<SymbolName> names = names_for_labels(options.symbols);
-  const Labels labels(program, units, {options.data_labels, names});
+  const Labels labels(program, units, {options.data_labels, names, options.entries, options.trace});
 
   Writer writer(program, options, labels, texts);
   SourceText& text = writer.text();
@@ -220,6 +315,7 @@ Disassembly disassemble(const Program& program, const DisassemblyOptions& option
   text.comment_line("disassembled by hd61700-dis " + std::string(VersionText) + " from " + origin +
                     ": " + std::to_string(program.bytes.size()) + " bytes at " +
                     hex_number(program.origin, 4) + (program.word_mode ? " (word mode)" : ""));
+  if (options.trace) text.comment_line(split);
   text.comment_line("");
   if (options.dialect == Dialect::KC) text.line("", "#KC", "");
   if (options.dialect == Dialect::EU) text.line("", "#EU", "");
@@ -229,13 +325,19 @@ Disassembly disassemble(const Program& program, const DisassemblyOptions& option
     text.line("", "START", reference ? *reference : hex_number(program.execute, 4));
   }
   for (const Unit& unit : units) {
-    if (unit.kind == UnitKind::Instruction) {
-      writer.instruction(unit);
-    } else {
-      writer.bytes(unit);
+    switch (unit.kind) {
+      case UnitKind::Instruction:
+        writer.instruction(unit);
+        break;
+      case UnitKind::Data:
+        writer.data(unit);
+        break;
+      case UnitKind::Undecoded:
+        writer.bytes(unit);
+        break;
     }
   }
-  return {text.finish(), labels.notes()};
+  return {text.finish(), labels.notes(), split};
 }
 
 }  // namespace hdas::dis

@@ -155,8 +155,13 @@ bool load_program(std::string_view content, const LoadOptions& options, Program&
       return fail(failure, "the first byte stands past the end of memory");
     }
     out.origin = static_cast<std::uint16_t>(origin);
-    out.has_start_record = read.has_start_address;
-    out.start_record = read.start_address;
+    // A start record of a byte address in memory (of a word in word mode).
+    const std::uint32_t start = read.start_address;
+    if (read.has_start_address && (!options.word_mode || start % 2 == 0) &&
+        start < (options.word_mode ? 2 * Memory : Memory)) {
+      out.has_start_record = true;
+      out.start_record = static_cast<std::uint16_t>(options.word_mode ? start / 2 : start);
+    }
   } else if (read.has_header) {
     out.origin = read.start;
     if (read.execute != 0) {

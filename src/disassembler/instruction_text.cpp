@@ -1,10 +1,12 @@
 #include "disassembler/instruction_text.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
-#include "disassembler/layout_reader.h"
-#include "hd61700/instruction_set.h"
+#include "hd61700/layouts.h"
+#include "hd61700/operand_kind.h"
+#include "hd61700/selection.h"
 #include "hd61700/templates.h"
 
 namespace hdas::dis {
@@ -25,10 +27,41 @@ std::uint64_t register_kind(std::uint16_t value) {
   }
 }
 
+// The name a short form gives its register in the dialect, and the register number.
+struct SpecificName {
+  std::string_view name;
+  std::string_view eu_name;
+  int number;
+};
+constexpr SpecificName SpecificNames[] = {{"$SX", "#0", 31}, {"$SY", "#1", 30}, {"$SZ", "#2", 0}};
+
+// Whether the row reaches a register through SX, SY or SZ.
+bool has_specific_register(const InsnTemplate& row) {
+  return std::any_of(row.operands.begin(), row.operands.end(),
+                     [](std::uint16_t cls) { return specific_number(cls) >= 0; });
+}
+
+// The operand texts with the short form's register written as its number: "(IX+$SX)"
+// becomes "(IX+$31)".
+void write_register_numbers(const InsnTemplate& row, Dialect dialect, RowLine& line) {
+  for (std::size_t k = 0; k < line.operands.size() && k < row.operands.size(); ++k) {
+    const int number = specific_number(row.operands[k]);
+    for (const SpecificName& s : SpecificNames) {
+      if (s.number != number) continue;
+      const std::string_view name = dialect == Dialect::EU ? s.eu_name : s.name;
+      std::string& text = line.operands[k];
+      if (const std::size_t at = text.find(name); at != std::string::npos) {
+        text.replace(at, name.size(), "$" + std::to_string(number));
+      }
+    }
+  }
+}
+
 }  // namespace
 
-InstructionTexts::InstructionTexts(const InstructionForms& forms, Dialect dialect)
-    : forms_(forms), dialect_(dialect) {}
+InstructionTexts::InstructionTexts(const InstructionForms& forms, Dialect dialect,
+                                   bool plain_registers)
+    : forms_(forms), dialect_(dialect), plain_registers_(plain_registers) {}
 
 std::size_t InstructionTexts::spelling_order(std::size_t row, std::size_t n) const {
   const std::size_t count = forms_.spellings(row, dialect_).size();
@@ -39,11 +72,13 @@ std::size_t InstructionTexts::spelling_order(std::size_t row, std::size_t n) con
   return n;
 }
 
-RowLine InstructionTexts::line_for(const Decoded& decoded, std::size_t spelling) const {
+RowLine InstructionTexts::line_for(const Decoded& decoded, std::size_t spelling,
+                                   bool plain_registers) const {
   const Spelling& s = forms_.spellings(decoded.row, dialect_)[spelling];
   RowLine line = spelling_line(decoded.row, s, dialect_, decoded.values);
+  if (plain_registers) write_register_numbers(TemplateTable[decoded.row], dialect_, line);
   if (decoded.jr_sign != 0) {
-    const std::size_t k = jump_operand(TemplateTable[decoded.row]);
+    const std::size_t k = address_operand(TemplateTable[decoded.row], false).operand;
     std::string offset(1, decoded.jr_sign == 2 ? '-' : '+');
     offset += std::to_string(decoded.values[k]);
     line.operands[k] = std::move(offset);
@@ -51,17 +86,19 @@ RowLine InstructionTexts::line_for(const Decoded& decoded, std::size_t spelling)
   return line;
 }
 
-bool InstructionTexts::selects(const Decoded& decoded, std::size_t spelling, bool level1) {
+bool InstructionTexts::selects(const Decoded& decoded, std::size_t spelling, bool level1,
+                               bool plain_registers) {
   const InsnTemplate& row = TemplateTable[decoded.row];
   std::uint64_t key = decoded.row;
   key = key << 4 | spelling;
   key = key << 1 | (level1 ? 1 : 0);
+  key = key << 1 | (plain_registers ? 1 : 0);
   key = key << 2 | decoded.jr_sign;
   for (std::size_t k = 0; k < 4; ++k) {
     key = key << 3 | (register_operand(row, k) ? register_kind(decoded.values[k]) : 0);
   }
   if (const auto found = selected_.find(key); found != selected_.end()) return found->second;
-  const RowLine line = line_for(decoded, spelling);
+  const RowLine line = line_for(decoded, spelling, plain_registers);
   const std::optional<Selection> s =
       select_row(line.mnemonic, line.operands, line.count_in_parentheses, dialect_, level1);
   const bool same = s && s->row == decoded.row;
@@ -74,8 +111,10 @@ std::optional<InstructionText> InstructionTexts::text(const Decoded& decoded, bo
   for (const bool level : {level1, !level1}) {
     for (std::size_t n = 0; n < count; ++n) {
       const std::size_t spelling = spelling_order(decoded.row, n);
-      if (selects(decoded, spelling, level)) {
-        return InstructionText{static_cast<std::uint8_t>(spelling), level};
+      if (selects(decoded, spelling, level, false)) {
+        const bool plain = plain_registers_ && has_specific_register(TemplateTable[decoded.row]) &&
+                           selects(decoded, spelling, level, true);
+        return InstructionText{static_cast<std::uint8_t>(spelling), level, plain};
       }
     }
   }
@@ -83,14 +122,14 @@ std::optional<InstructionText> InstructionTexts::text(const Decoded& decoded, bo
 }
 
 RowLine InstructionTexts::line(const Decoded& decoded, const InstructionText& text) const {
-  return line_for(decoded, text.spelling);
+  return line_for(decoded, text.spelling, text.plain_registers);
 }
 
 std::string InstructionTexts::plain_text(const Decoded& decoded) const {
   if (forms_.spellings(decoded.row, dialect_).empty()) {
     return forms_.row_text(decoded.row, dialect_, decoded.values);
   }
-  return line_for(decoded, spelling_order(decoded.row, 0)).text();
+  return line_for(decoded, spelling_order(decoded.row, 0), false).text();
 }
 
 std::string InstructionTexts::mnemonic(std::uint16_t row) const {

@@ -16,15 +16,19 @@
 namespace hdas::dis {
 
 // A way of writing a decoded instruction: which of its row's spellings, under which
-// LEVEL (when both do, the one asked for).
+// LEVEL (when both do, the one asked for), and whether the registers that a short form
+// reaches through SX, SY, SZ are written as numbers ($31, $30, $0).
 struct InstructionText {
   std::uint8_t spelling = 0;
   bool level1 = true;
+  bool plain_registers = false;
 };
 
 class InstructionTexts {
  public:
-  InstructionTexts(const InstructionForms& forms, Dialect dialect);
+  // With `plain_registers` a short form's $SX, $SY, $SZ (EU #0, #1, #2) are written $31,
+  // $30, $0 wherever the assembler reads that as the same row under the LEVEL chosen.
+  InstructionTexts(const InstructionForms& forms, Dialect dialect, bool plain_registers = false);
 
   // A line that the assembler reads as exactly the decoded row, under `level1` where one
   // does, else under the other LEVEL; nothing when no spelling gives the row at all.
@@ -44,11 +48,12 @@ class InstructionTexts {
   // The spellings in the order they are tried: the KC dialect writes its own forms
   // (LDM for LDD, counts in parentheses) where a row has one.
   std::size_t spelling_order(std::size_t row, std::size_t n) const;
-  RowLine line_for(const Decoded& decoded, std::size_t spelling) const;
-  bool selects(const Decoded& decoded, std::size_t spelling, bool level1);
+  RowLine line_for(const Decoded& decoded, std::size_t spelling, bool plain_registers) const;
+  bool selects(const Decoded& decoded, std::size_t spelling, bool level1, bool plain_registers);
 
   const InstructionForms& forms_;
   Dialect dialect_;
+  bool plain_registers_;
   // select_row's answers: they depend on the row, the spelling, the LEVEL and, of the
   // values, only on which register numbers are $0, $30, $31 or out of range (every other
   // operand classifies the same whatever its value).

@@ -6,7 +6,7 @@
 
 #include "common/shown_text.h"
 #include "disassembler/numbers.h"
-#include "hd61700/instruction_set.h"
+#include "hd61700/layouts.h"
 #include "hd61700/templates.h"
 
 namespace hdas::dis {
@@ -22,33 +22,36 @@ const Unit& unit_at(std::span<const Unit> units, std::size_t offset) {
 }  // namespace
 
 TargetUse target_use(const Decoded& decoded, std::size_t k) {
-  const InsnTemplate& row = TemplateTable[decoded.row];
-  const std::uint16_t cls = row.operands[k];
-  if (cls == operand_class::Jump) return decoded.jr_sign == 0 ? TargetUse::Code : TargetUse::None;
-  if (cls != operand_class::Imm16) return TargetUse::None;
-  const std::string_view name = row.name_view();
-  if (name == "JP" || name == "CAL") return TargetUse::Code;
-  if (name == "LDW" || name == "PRE") return TargetUse::Data;
-  return TargetUse::None;
+  const AddressOperand address = address_operand(TemplateTable[decoded.row], false);
+  if (address.use == AddressUse::None || address.operand != k) return TargetUse::None;
+  // A JR written with its offset ("JR -0") names no target.
+  if (address.relative && decoded.jr_sign != 0) return TargetUse::None;
+  return address.use == AddressUse::Code ? TargetUse::Code : TargetUse::Data;
 }
 
 Labels::Labels(const Program& program, std::span<const Unit> units, const LabelOptions& options) {
   std::vector<std::uint16_t> targets;
-  const auto refer = [&](std::uint16_t address) {
-    if (program.contains(address)) targets.push_back(address);
+  std::vector<std::uint16_t> code_targets;
+  const auto refer = [&](std::uint16_t address, bool code) {
+    if (!program.contains(address)) return;
+    targets.push_back(address);
+    if (code) code_targets.push_back(address);
   };
-  if (program.has_execute) refer(program.execute);
+  if (program.has_execute) refer(program.execute, true);
+  for (const std::uint16_t entry : options.entries) refer(entry, true);
   for (const Unit& unit : units) {
     if (unit.kind != UnitKind::Instruction) continue;
     for (std::size_t k = 0; k < 4; ++k) {
       const TargetUse use = target_use(unit.decoded, k);
       if (use == TargetUse::Code || (use == TargetUse::Data && options.data_labels)) {
-        refer(unit.decoded.values[k]);
+        refer(unit.decoded.values[k], use == TargetUse::Code);
       }
     }
   }
-  std::sort(targets.begin(), targets.end());
-  targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+  for (std::vector<std::uint16_t>* list : {&targets, &code_targets}) {
+    std::sort(list->begin(), list->end());
+    list->erase(std::unique(list->begin(), list->end()), list->end());
+  }
   const auto is_target = [&](std::uint16_t address) {
     return std::binary_search(targets.begin(), targets.end(), address);
   };
@@ -56,6 +59,9 @@ Labels::Labels(const Program& program, std::span<const Unit> units, const LabelO
   const auto inside = [&](std::uint16_t address) {
     const Unit& unit = unit_at(units, program.offset(address));
     return unit.kind == UnitKind::Instruction && program.offset(address) != unit.offset;
+  };
+  const auto base_of = [&](std::uint16_t address) {
+    return program.address_at(unit_at(units, program.offset(address)).offset);
   };
 
   // The symbol file's names, the first for each address; a name that the source could not
@@ -70,7 +76,7 @@ Labels::Labels(const Program& program, std::span<const Unit> units, const LabelO
       continue;
     }
     if (taken.count(s.name) != 0 || symbol_at.count(s.value) != 0) continue;
-    if (inside(s.value) && !is_target(s.value)) {
+    if (inside(s.value) && !is_target(s.value) && !options.equate_inside) {
       notes_.push_back("'" + shown_text(s.name) + "' (line " + std::to_string(s.line) +
                        ") stands inside an " +
                        "instruction, where no label can stand, so it is left out");
@@ -79,44 +85,60 @@ Labels::Labels(const Program& program, std::span<const Unit> units, const LabelO
     symbol_at[s.value] = s.name;
     taken.insert(s.name);
   }
+  // A symbol's name where it has one, else "L" and the address (with a "_" appended while
+  // the symbol file gives that name to another address).
+  const auto name_for = [&](std::uint16_t address) {
+    if (const auto s = symbol_at.find(address); s != symbol_at.end()) return s->second;
+    std::string name(1, 'L');
+    name += hex_digits(address, 4);
+    if (taken.count(name) != 0) {
+      while (taken.count(name) != 0) name += '_';
+      taken.insert(name);
+    }
+    return name;
+  };
 
   // Where each label stands: at its address, or at the instruction that holds it.
   std::vector<std::uint16_t> placed;
   for (const std::uint16_t address : targets) {
-    placed.push_back(inside(address)
-                         ? program.address_at(unit_at(units, program.offset(address)).offset)
-                         : address);
+    placed.push_back(inside(address) ? base_of(address) : address);
   }
-  for (const auto& [address, name] : symbol_at) {
-    if (!inside(address)) placed.push_back(address);
-  }
+  for (const auto& [address, name] : symbol_at)
+    placed.push_back(inside(address) ? base_of(address) : address);
   std::sort(placed.begin(), placed.end());
   placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
   names_.reserve(placed.size());
-  for (const std::uint16_t address : placed) {
-    if (const auto s = symbol_at.find(address); s != symbol_at.end()) {
-      names_.emplace_back(address, s->second);
-      continue;
-    }
-    std::string name(1, 'L');
-    name += hex_digits(address, 4);
-    if (taken.count(name) != 0) {
-      // A symbol of that name stands elsewhere.
-      while (taken.count(name) != 0) name += '_';
-      taken.insert(name);
-    }
-    names_.emplace_back(address, std::move(name));
-  }
-  for (const auto& [address, name] : names_) longest_ = std::max(longest_, name.size());
+  for (const std::uint16_t address : placed) names_.emplace_back(address, name_for(address));
+  // References to the other addresses count from the label of their instruction, or go
+  // through a label equated to that.
+  std::vector<std::uint16_t> equated;
   references_.reserve(targets.size());
   for (const std::uint16_t address : targets) {
     if (const std::string* name = name_at(address)) {
       references_.emplace_back(address, *name);
-      continue;
+    } else if (options.equate_inside) {
+      equated.push_back(address);
+    } else {
+      const std::uint16_t base = base_of(address);
+      references_.emplace_back(address, *name_at(base) + "+" + std::to_string(address - base));
     }
-    const std::uint16_t base = program.address_at(unit_at(units, program.offset(address)).offset);
-    references_.emplace_back(address, *name_at(base) + "+" + std::to_string(address - base));
   }
+  if (options.equate_inside) {
+    for (const auto& [address, name] : symbol_at) {
+      if (inside(address) && !is_target(address)) equated.push_back(address);
+    }
+    std::sort(equated.begin(), equated.end());
+  }
+  for (const std::uint16_t address : equated) {
+    const std::uint16_t base = base_of(address);
+    const bool code = std::binary_search(code_targets.begin(), code_targets.end(), address);
+    equates_.push_back(
+        {address, name_for(address), *name_at(base) + "+" + std::to_string(address - base), code});
+    if (is_target(address)) references_.emplace_back(address, equates_.back().name);
+  }
+  std::sort(references_.begin(), references_.end());
+  for (const auto& [address, name] : names_) longest_ = std::max(longest_, name.size());
+  for (const Equate& e : equates_) longest_ = std::max(longest_, e.name.size());
 }
 
 namespace {
@@ -145,6 +167,15 @@ std::optional<std::uint16_t> Labels::next_label(std::uint16_t address) const {
 
 const std::string* Labels::reference(std::uint16_t address) const {
   return find_in(references_, address);
+}
+
+std::span<const Equate> Labels::equates(std::uint16_t first, std::uint16_t last) const {
+  const auto by_address = [](const Equate& e, std::uint16_t a) { return e.address < a; };
+  const auto begin = std::lower_bound(equates_.begin(), equates_.end(), first, by_address);
+  auto end = begin;
+  while (end != equates_.end() && end->address <= last) ++end;
+  // A pointer and a count: the C++ library of the WebAssembly build has no span of iterators.
+  return {equates_.data() + (begin - equates_.begin()), static_cast<std::size_t>(end - begin)};
 }
 
 }  // namespace hdas::dis

@@ -1,9 +1,10 @@
 #pragma once
 
 // Labels for the addresses that the program refers to: the targets of its jumps and
-// calls, the execute address, with data labels the 16-bit operands of LDW and PRE, and
-// the names of a symbol file. A label stands at the start of a line; an address inside
-// an instruction is reached from that instruction's label ("L7000+1").
+// calls, the execute address and the entry points, with data labels the 16-bit operands
+// of LDW and PRE, and the names of a symbol file. A label stands at the start of a line;
+// an address inside an instruction is reached from that instruction's label ("L7000+1"),
+// or gets a label of its own equated to that ("L7001: EQU L7000+1").
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,18 @@ TargetUse target_use(const Decoded& decoded, std::size_t k);
 struct LabelOptions {
   bool data_labels = true;
   std::span<const SymbolName> symbols;
+  std::span<const std::uint16_t> entries;  // code addresses that nothing needs to refer to
+  // An address inside an instruction gets a label equated to "NAME+n", rather than being
+  // written "NAME+n" where it is referred to.
+  bool equate_inside = false;
+};
+
+// A label for an address inside an instruction: "NAME: EQU BASE+n".
+struct Equate {
+  std::uint16_t address = 0;
+  std::string name;
+  std::string value;  // "L7000+1"
+  bool code = false;  // a jump or call goes there, or an entry point is there
 };
 
 class Labels {
@@ -41,6 +54,8 @@ class Labels {
   // The name or "NAME+n" for an address of the program that is referred to; nothing for
   // one outside the program.
   const std::string* reference(std::uint16_t address) const;
+  // The equated labels of the addresses from `first` to `last`, in address order.
+  std::span<const Equate> equates(std::uint16_t first, std::uint16_t last) const;
   // The length of the longest name that stands at a line.
   std::size_t longest_name() const { return longest_; }
   // Names of the symbol file that could not be used, with the reason.
@@ -50,6 +65,7 @@ class Labels {
   using Named = std::vector<std::pair<std::uint16_t, std::string>>;  // sorted by address
   Named names_;
   Named references_;
+  std::vector<Equate> equates_;  // sorted by address
   std::size_t longest_ = 0;
   std::vector<std::string> notes_;
 };

@@ -20,6 +20,15 @@ constexpr std::string_view Usage =
     "  --no-data-labels   no labels for the 16-bit operands of LDW and PRE\n"
     "  --data START-END   bytes START to END as DB lines (may be repeated)\n"
     "  --addresses        each line's address and bytes as a trailing comment\n"
+    "The code is found by following the jumps and calls from the execute address (the\n"
+    "first address without one); the bytes it does not reach are written as data.\n"
+    "  --entry ADDRESS    code starts here too, such as a target of a jump table; or a\n"
+    "                     name of the --symbols file (may be repeated)\n"
+    "  --code START-END   bytes START to END as instructions (may be repeated)\n"
+    "  --no-trace         every byte outside --data as instructions, one after the other\n"
+    "  --tables           words that hold the address of a label as DW lines\n"
+    "  --specific         $SX, $SY, $SZ always, not $31, $30, $0 for the same bytes\n"
+    "  --stats            how the bytes were split, on standard error\n"
     "Addresses are decimal, 0x1F00 or &H1F00 (word addresses in word mode).\n";
 
 bool parse_range(std::string_view text, AddressRange& out) {
@@ -105,16 +114,28 @@ bool parse_dis_command_line(std::span<const std::string_view> arguments, DisComm
       o.symbols = std::string(*v);
     } else if (!options_end && a == "--no-data-labels") {
       o.data_labels = false;
-    } else if (!options_end && a == "--data") {
+    } else if (!options_end && (a == "--data" || a == "--code")) {
       const auto v = value("a range START-END");
       if (!v) return false;
       AddressRange range;
       if (!parse_range(*v, range)) {
-        message = "--data " + shown_text(*v) +
+        message = std::string(a) + " " + shown_text(*v) +
                   ": not a range START-END of addresses (decimal, 0x.. or &H..)";
         return false;
       }
-      o.data.push_back(range);
+      (a == "--data" ? o.data : o.code).push_back(range);
+    } else if (!options_end && a == "--entry") {
+      const auto v = value("an address or a label");
+      if (!v) return false;
+      o.entries.emplace_back(*v);
+    } else if (!options_end && a == "--no-trace") {
+      o.trace = false;
+    } else if (!options_end && a == "--tables") {
+      o.tables = true;
+    } else if (!options_end && a == "--specific") {
+      o.specific = true;
+    } else if (!options_end && a == "--stats") {
+      o.stats = true;
     } else if (!options_end && a == "--addresses") {
       o.addresses = true;
     } else if (!options_end && a.size() > 1 && a[0] == '-') {

@@ -10,7 +10,7 @@
 
 #include "disassembler/input.h"
 #include "disassembler/units.h"
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
 
 namespace hdas::dis {
 
@@ -23,6 +23,12 @@ struct DisOptions {
   bool addresses = false;
   std::vector<AddressRange> data;
   std::optional<std::string> symbols;
+  bool trace = true;                 // --no-trace clears it
+  std::vector<std::string> entries;  // --entry: an address, or a name of the symbol file
+  std::vector<AddressRange> code;
+  bool tables = false;
+  bool specific = false;
+  bool stats = false;
 };
 
 struct DisCommandLine {

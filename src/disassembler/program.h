@@ -18,10 +18,8 @@ struct Program {
   bool word_mode = false;
   bool has_execute = false;  // a header's execute address, when it is not 0
   std::uint16_t execute = 0;
-  // The byte address of an Intel HEX start address record (the disassembler passes it
-  // over; the simulator starts there).
-  bool has_start_record = false;
-  std::uint32_t start_record = 0;
+  bool has_start_record = false;  // the address of an Intel HEX start-address record
+  std::uint16_t start_record = 0;
   bool has_name = false;  // the program name of a .bas or .pbf header
   std::string name;
 

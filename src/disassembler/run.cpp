@@ -7,6 +7,7 @@
 #include "disassembler/disassembler.h"
 #include "disassembler/files.h"
 #include "disassembler/input.h"
+#include "disassembler/numbers.h"
 #include "disassembler/options.h"
 #include "disassembler/symbol_names.h"
 
@@ -42,6 +43,25 @@ std::string source_name(const DisOptions& options) {
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot != 0) name.resize(dot);
   return name + ".asm";
+}
+
+// The address of an --entry: a number, or a name of the symbol file (its first
+// definition); false with the message for neither.
+bool entry_address(std::string_view text, const DisOptions& o, std::span<const SymbolName> symbols,
+                   std::uint16_t& out, std::string& message) {
+  if (const auto address = parse_address(text)) {
+    out = *address;
+    return true;
+  }
+  for (const SymbolName& s : symbols) {
+    if (s.name == text) {
+      out = s.value;
+      return true;
+    }
+  }
+  message = "--entry " + std::string(text) + ": not an address (decimal, 0x.. or &H..)";
+  message += o.symbols ? ", nor a name of " + *o.symbols : ", and no --symbols file names it";
+  return false;
 }
 
 }  // namespace
@@ -89,9 +109,14 @@ int run_disassembler(std::span<const std::string_view> arguments, std::FILE* out
   options.data_labels = o.data_labels;
   options.addresses = o.addresses;
   options.data = o.data;
+  options.trace = o.trace;
+  options.code = o.code;
+  options.tables = o.tables;
+  options.specific = o.specific;
   options.source_name = source_name(o);
   options.input_name = file_part(o.input);
-  if (!check_data_ranges(program, options.data, message)) {
+  if (!check_data_ranges(program, options.data, message) ||
+      !check_code_ranges(program, options.code, options.data, message)) {
     say(errors, Me + ": error: " + message);
     return 1;
   }
@@ -107,6 +132,15 @@ int run_disassembler(std::span<const std::string_view> arguments, std::FILE* out
       return 1;
     }
   }
+  for (const std::string& text : o.entries) {
+    std::uint16_t address = 0;
+    if (!entry_address(text, o, options.symbols, address, message) ||
+        !check_entry(program, address, options.data, message)) {
+      say(errors, Me + ": error: " + message);
+      return 1;
+    }
+    options.entries.push_back(address);
+  }
 
   const InstructionForms forms(o.dialect);
   const Disassembly result = disassemble(program, options, forms);
@@ -118,9 +152,10 @@ int run_disassembler(std::span<const std::string_view> arguments, std::FILE* out
       say(errors, Me + ": " + named(*o.output) + ": " + reason);
       return 1;
     }
-    return 0;
+  } else {
+    std::fwrite(result.text.data(), 1, result.text.size(), output);
   }
-  std::fwrite(result.text.data(), 1, result.text.size(), output);
+  if (o.stats) say(errors, Me + ": " + result.split);
   return 0;
 }
 

@@ -231,7 +231,7 @@ Error Assembler::pass2_statement(int line_index) {
 }
 
 void Assembler::list_statement_lines(int line_index) {
-  if (context_.location.current_dialect == Dialect::AI && statement_.kc_reinterpreted) {
+  if (statement_.kc_warning) {
     list_kc_form(line_index);
   } else {
     listing_->write_listing_line(line_index, statement_);
@@ -239,12 +239,10 @@ void Assembler::list_statement_lines(int line_index) {
 }
 
 // In the AI dialect a mnemonic read in its KC form is shown on the console with a
-// warning that names the KC mnemonic (LDM becomes LDD).
+// warning that names the mnemonic it was read as, its row's (LDM becomes LDD).
 void Assembler::list_kc_form(int line_index) {
   const std::string_view written = statement_.fields.mnemonic_text;
-  std::string kc_form;
-  copy_upper(kc_form, written);
-  if (kc_form.size() >= 3) kc_form[2] = 'D';
+  const std::string kc_form(TemplateTable[statement_.template_index].name_view());
   // Formatted first: memory that runs out then leaves no line half printed.
   std::string warning;
   append_format(warning, "WARNING: '%s' was interpreted to '%s' of the KC form.\n",
@@ -495,6 +493,15 @@ void Assembler::explain_instruction_error(Error e) {
   if (e == OperationTypeMismatch) {
     // A known mnemonic here was written in a form of another dialect.
     if (!forms.empty()) return;
+    if (const auto other = forms_->other_dialect_name(mnemonic, dialect)) {
+      std::string name(dialect_name(other->dialect));
+      std::string lower = name;
+      for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+      diagnostics_.note("'" + shown_text(mnemonic) + "' is the " + name + " name of '" +
+                        other->mnemonic + "' (#" + name + " or /" + lower +
+                        " selects that dialect)");
+      return;
+    }
     if (const auto nearest = forms_->suggested_mnemonic(mnemonic, dialect)) {
       diagnostics_.note("did you mean '" + *nearest + "'?");
     }

@@ -7,6 +7,7 @@
 
 #include "common/format.h"
 #include "common/shown_text.h"
+#include "hd61700/descriptions.h"
 
 namespace hdas {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "hd61700/dialect.h"
 #include "hd61700/forms.h"
-#include "hd61700/instruction_set.h"
 
 namespace hdas {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
 #include "output/object_text.h"
 #include "source/set_symbol.h"
 #include "symbols/symbol_table.h"

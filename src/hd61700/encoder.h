@@ -1,31 +1,34 @@
 #pragma once
 
-// Code generation for one matched instruction, for encode_instruction and its tests.
+// Code generation for one matched instruction: the row's layout (layouts.h) written with
+// the operand values.
 
 #include <array>
 #include <cstdint>
 
-#include "hd61700/instruction_set.h"
+#include "common/errors.h"
+#include "hd61700/relative_jump.h"
 #include "hd61700/templates.h"
 
 namespace hdas {
 
-// A relative jump byte: the distance from the instruction's last byte (its last word in
-// word mode) and the direction bit.
-struct RelativeJump {
-  std::uint8_t offset = 0;     // 0..127
-  std::uint8_t direction = 0;  // 0x00 forward, 0x80 backward
+// What code generation reads of a matched instruction.
+struct EncodeRequest {
+  std::uint16_t template_index = 0;
+  std::uint16_t address = 0;
+  std::uint32_t byte_count = 0;
+  std::array<std::uint16_t, 4> values{};
+  std::uint16_t jr_sign = 0;
+  bool word_mode = false;
 };
 
-// The jump from an instruction at `address` of `length` bytes (made even in word mode,
-// where addresses count words) to `target`. Ok, or JumpAddressOver when the distance is
-// 128 or more either way.
-Error relative_offset(std::uint16_t target, std::uint16_t address, std::uint32_t length,
-                      bool word_mode, RelativeJump& out);
+// Writes the instruction bytes into `bytes`; Ok or the range and jump errors.
+Error encode_instruction(const EncodeRequest& request, std::array<std::uint8_t, 256>& bytes);
 
-// Writes the bytes of `row`'s layout with the request's values. Ok, OperandRangeOver,
-// JumpAddressOver, or OperationTypeMismatch for a layout number outside 0..27. On an error
-// the bytes written before the failing check stay.
+// Writes the bytes of `row`'s layout with the request's values: first the range checks
+// (OperandRangeOver, with only the opcode written), then every field, then the jump byte
+// (JumpAddressOver leaves it 0). OperationTypeMismatch for a layout number outside the
+// table, after the opcode.
 Error encode_row(const InsnTemplate& row, const EncodeRequest& request,
                  std::array<std::uint8_t, 256>& bytes);
 

@@ -1,456 +1,19 @@
 #include "hd61700/forms.h"
 
 #include <algorithm>
-#include <initializer_list>
-#include <stdexcept>
 
 #include "hd61700/encoder.h"
 #include "hd61700/matcher.h"
-#include "symbols/expression.h"
-#include "symbols/symbol_table.h"
+#include "hd61700/selection.h"
+#include "hd61700/suggestions.h"
 
 namespace hdas {
 namespace {
 
-using namespace operand_class;
-
-// --- Families ----------------------------------------------------------------------
-
-struct Region {
-  std::uint8_t first;
-  std::uint8_t last;
-  Family family;
-};
-
-// The columns of one quarter of the opcode map (the opcode's low six bits).
-constexpr Region Columns[] = {
-    {0x00, 0x01, Family::Arithmetic},    {0x02, 0x03, Family::LoadsStores},
-    {0x04, 0x07, Family::Logic},         {0x08, 0x0B, Family::Arithmetic},
-    {0x0C, 0x0F, Family::Logic},         {0x10, 0x11, Family::LoadsStores},
-    {0x12, 0x14, Family::System},        {0x15, 0x17, Family::SpecificRegisters},
-    {0x18, 0x1A, Family::ShiftsRotates}, {0x1B, 0x1B, Family::Logic},
-    {0x1C, 0x1C, Family::System},        {0x1D, 0x1F, Family::SpecificRegisters},
-    {0x20, 0x25, Family::LoadsStores},   {0x26, 0x27, Family::Stack},
-    {0x28, 0x2D, Family::LoadsStores},   {0x2E, 0x2F, Family::Stack},
-    {0x30, 0x37, Family::JumpsCalls},    {0x38, 0x3F, Family::Arithmetic},
-};
-
-// The corners of the map whose opcodes leave the layout of their quarter.
-constexpr Region Irregular[] = {
-    {0x58, 0x5D, Family::BlockTransfers}, {0xD8, 0xD9, Family::BlockTransfers},
-    {0xDC, 0xDD, Family::BlockTransfers}, {0xDE, 0xDF, Family::JumpsCalls},
-    {0xF8, 0xFF, Family::System},
-};
-
-// --- Operands ----------------------------------------------------------------------
-
-std::uint8_t mode_of(std::uint16_t cls) {
-  return static_cast<std::uint8_t>(cls >> 8);
-}
-// The register kind of a register operand (0x80 any, 0x90..0xB0 $0, $30, $31), also for
-// register indirect, whose classes carry it without the top bit; the kind of any other.
-std::uint8_t low_of(std::uint16_t cls) {
-  const auto low = static_cast<std::uint8_t>(cls & 0xFF);
-  return mode_of(cls) == 0x01 ? static_cast<std::uint8_t>(low + 0x80) : low;
-}
-
-bool is_branch(std::string_view name) {
-  return std::find(std::begin(BranchMnemonics), std::end(BranchMnemonics), name) !=
-         std::end(BranchMnemonics);
-}
-
-// A condition operand of a branch (JR, JP, CAL, RTN).
-bool is_condition(const InsnTemplate& row, std::uint16_t cls) {
-  return mode_of(cls) >= 0x06 && is_branch(row.name_view());
-}
-
-// The register that a short form reaches through SX, SY or SZ: 31, 30, 0.
-std::uint16_t specific_number(std::uint8_t low) {
-  return low == 0xB0 ? 31 : low == 0xA0 ? 30 : 0;
-}
-
-std::string main_register(std::uint8_t low, Dialect dialect, std::string_view plain) {
-  if (low == 0x80) return std::string(plain);
-  const bool eu = dialect == Dialect::EU;
-  if (low == 0xB0) return eu ? "#0" : "$SX";
-  if (low == 0xA0) return eu ? "#1" : "$SY";
-  return eu ? "#2" : "$SZ";
-}
-
-// A special register or a condition by its first name; in the EU dialect by its EU
-// name where it has one (CS for IB, #0 for SX).
-std::string code_name(const InsnTemplate& row, std::uint16_t code, Dialect dialect) {
-  if (is_condition(row, code)) {
-    for (const NamedCode& c : ConditionTable) {
-      if (c.code == code) return std::string(c.name);
-    }
-  }
-  std::string_view name;
-  const std::size_t rows =
-      dialect == Dialect::EU ? std::size(SpecialRegisterTable) : SpecialRegisterRowsAllDialects;
-  for (std::size_t i = 0; i < rows; ++i) {
-    if (SpecialRegisterTable[i].code != code) continue;
-    if (name.empty() || i >= SpecialRegisterRowsAllDialects) name = SpecialRegisterTable[i].name;
-  }
-  return std::string(name);
-}
-
-// The jump of JR is written "e"; a jump after any other operand is marked "JR e".
-bool jump_is_marked(const InsnTemplate& row) {
-  for (const std::uint16_t cls : row.operands) {
-    if (cls == Jump) return false;
-    if (!is_condition(row, cls)) return true;
-  }
-  return false;
-}
-
-std::string hex_number(unsigned value, int digits) {
-  constexpr char hex[] = "0123456789ABCDEF";
-  std::string out = "&H";
-  for (int d = digits - 1; d >= 0; --d) out += hex[(value >> (4 * d)) & 0xF];
-  return out;
-}
-
-// Operand values of a row: register numbers, values, byte counts and jump targets; no
-// values at all for the notation.
-using Values = std::array<std::uint16_t, 4>;
-
-// How operand k of the row is written: its notation ("$r", "(IX+n)"), or with values the
-// text of a line.
-std::string operand_text(const InsnTemplate& row, std::size_t k, Dialect dialect,
-                         const Values* values) {
-  const std::uint16_t cls = row.operands[k];
-  const std::uint8_t mode = mode_of(cls);
-  const std::uint8_t low = low_of(cls);
-  const unsigned v = values ? (*values)[k] : 0;
-  const std::string reg = values ? "$" + std::to_string(v) : "$r";
-  if (mode >= 0x06) return code_name(row, cls, dialect);
-  if (mode == 0x01) {
-    return "(" + main_register(low, dialect, reg) + ")";
-  }
-  if (mode >= 0x02) {
-    const std::string prefix(IndexBaseTable[(mode - 2) * 3].name);
-    return prefix +
-           (low >= 0x80 ? main_register(low, dialect, reg)
-            : values    ? hex_number(v, 2)
-                        : "n") +
-           ")";
-  }
-  if (low >= 0x80) return main_register(low, dialect, reg);
-  switch (cls) {
-    case Count:
-      return values ? std::to_string(v) : "c";
-    case Imm5:
-      return values ? std::to_string(v) : "i";
-    case Jump: {
-      const std::string target = values ? hex_number(v, 4) : "e";
-      return jump_is_marked(row) ? "JR " + target : target;
-    }
-    case Imm8:
-      return values ? hex_number(v, 2) : "n";
-    default:
-      return values ? hex_number(v, 4) : "nn";
-  }
-}
-
-std::size_t operand_count(const InsnTemplate& row) {
-  std::size_t n = 0;
-  while (n < 4 && row.operands[n] != 0) ++n;
-  return n;
-}
-
-// The position of the row's byte count, where an operand stands before it.
-std::optional<std::size_t> count_position(const InsnTemplate& row) {
-  for (std::size_t k = 1; k < 4; ++k) {
-    if (row.operands[k] == Count) return k;
-  }
-  return std::nullopt;
-}
-
-// The operand texts of a row; with `count_in_parentheses` the count is written "(c)"
-// and stands directly after the operand before it.
-struct OperandTexts {
-  std::vector<std::string> texts;
-  std::optional<std::size_t> attached;  // the operand that follows without a comma
-};
-
-OperandTexts operand_texts(const InsnTemplate& row, Dialect dialect, const Values* values,
-                           bool count_in_parentheses) {
-  OperandTexts out;
-  const std::optional<std::size_t> count = count_position(row);
-  for (std::size_t k = 0; k < operand_count(row); ++k) {
-    std::string text = operand_text(row, k, dialect, values);
-    if (count_in_parentheses && count == k) {
-      text = "(" + text + ")";
-      out.attached = k;
-    }
-    out.texts.push_back(std::move(text));
-  }
-  return out;
-}
-
-std::string join_operands(const OperandTexts& operands) {
-  std::string out;
-  for (std::size_t i = 0; i < operands.texts.size(); ++i) {
-    if (i > 0 && operands.attached != i) out += ',';
-    out += operands.texts[i];
-  }
-  return out;
-}
-
-std::string join_line(std::string_view mnemonic, const OperandTexts& operands) {
-  std::string line(mnemonic);
-  if (!operands.texts.empty()) line += " " + join_operands(operands);
-  return line;
-}
-
-// --- Selecting a row ---------------------------------------------------------------
-
-struct Selected {
-  Selection selection;
-  std::array<std::uint16_t, 4> values{};
-  std::uint16_t jr_sign = 0;
-};
-
-std::optional<Selected> select(std::string_view mnemonic, std::span<const std::string> operands,
-                               bool count_in_parentheses, Dialect dialect, bool level1) {
-  if (mnemonic.empty() || mnemonic.size() >= 6 || operands.size() > 4) return std::nullopt;
-  SymbolTable symbols;
-  ExprContext expr{symbols, Pass::First};
-  MatchRequest request;
-  request.mnemonic = mnemonic;
-  request.dialect = dialect;
-  request.has_operand1 = !operands.empty();
-  request.has_operand3 = operands.size() >= 3;
-  request.paren_split = count_in_parentheses;
-  request.operand1_text = operands.empty() ? std::string_view() : std::string_view(operands[0]);
-  Selected out;
-  std::uint16_t specific_index = 0;
-  for (std::size_t k = 0; k < operands.size(); ++k) {
-    const OperandRequest op{static_cast<int>(k + 1), operands[k], mnemonic, dialect,
-                            specific_index};
-    ClassifiedOperand operand;
-    if (classify_operand(op, expr, operand) != Ok) return std::nullopt;
-    // A name that is no register or condition here is taken for an undefined symbol.
-    if ((operand.operand_class & 0x0F) == static_cast<std::uint16_t>(ExprKind::Undefined)) {
-      return std::nullopt;
-    }
-    if (operand.jr_sign != 0) out.jr_sign = operand.jr_sign;
-    if (k == 1 && operand.specific != 0) request.classes[0] = general_class(request.classes[0]);
-    if (specific_index == 0) specific_index = operand.specific;
-    request.classes[k] = operand.operand_class;
-    out.values[k] = operand.value;
-  }
-  // A named SX, SY or SZ asks for exactly its form; LEVEL 1 tries the forms that single
-  // out $31, $30 and $0 first, LEVEL 0 only the general ones.
-  constexpr std::uint16_t attempts[4][2] = {{MaskExact, MaskExact},
-                                            {MaskGeneric, MaskExact},
-                                            {MaskExact, MaskGeneric},
-                                            {MaskGeneric, MaskGeneric}};
-  const std::size_t first = specific_index == 0 && !level1 ? 3 : 0;
-  const std::size_t last = specific_index != 0 ? 1 : 4;
-  for (std::size_t a = first; a < last; ++a) {
-    MatchResult result;
-    const Error e =
-        match_template(request, {attempts[a][0], attempts[a][1], MaskGeneric, MaskGeneric}, result);
-    if (e != Ok) continue;
-    out.selection.row = result.template_index;
-    out.selection.warned = result.kc_reinterpreted && dialect == Dialect::AI;
-    return out;
-  }
-  return std::nullopt;
-}
-
-// --- Fields of the code ------------------------------------------------------------
-
-enum class Field { None, Register, Byte, Word, Imm5, Count, Jump };
-
-Field field_of(std::uint16_t cls) {
-  const std::uint8_t mode = mode_of(cls);
-  const std::uint8_t low = low_of(cls);
-  if (cls == 0 || mode >= 0x06) return Field::None;
-  if (low >= 0x80) return low == 0x80 ? Field::Register : Field::None;
-  if (mode >= 0x02) return Field::Byte;  // an index displacement
-  switch (cls) {
-    case Count:
-      return Field::Count;
-    case Imm5:
-      return Field::Imm5;
-    case Jump:
-      return Field::Jump;
-    case Imm8:
-      return Field::Byte;
-    default:
-      return Field::Word;
-  }
-}
-
-std::string hex2(unsigned value) {
-  constexpr char digits[] = "0123456789ABCDEF";
-  return {digits[(value >> 4) & 0xF], digits[value & 0xF]};
-}
-
-// Finds, by encoding the row with one operand value changed at a time, which bytes each
-// operand fills, and writes the bytes as constants and fields.
-class CodeProbe {
- public:
-  CodeProbe(std::size_t row, bool word_mode)
-      : index_(row), row_(TemplateTable[row]), word_mode_(word_mode) {
-    length_ = row_.length + (word_mode && row_.length % 2 != 0 ? 1 : 0);
-    for (std::size_t k = 0; k < 4; ++k) {
-      const std::uint16_t cls = row_.operands[k];
-      fields_[k] = field_of(cls);
-      if (fields_[k] == Field::Count) base_[k] = 2;
-      if (fields_[k] == Field::Jump) base_[k] = jump_base();
-      if (fields_[k] == Field::None && low_of(cls) >= 0x80 && mode_of(cls) < 0x06) {
-        base_[k] = specific_number(low_of(cls));
-      }
-    }
-    base_bytes_ = encode(base_);
-  }
-
-  std::string render() const {
-    std::string out;
-    for (std::size_t b = 0; b < length_; ++b) {
-      if (b > 0) out += ' ';
-      out += render_byte(b);
-    }
-    return out;
-  }
-
- private:
-  using Bytes = std::array<std::uint8_t, 256>;
-
-  std::uint16_t jump_base() const {
-    const unsigned units = word_mode_ ? length_ / 2 : length_;
-    return static_cast<std::uint16_t>(ExampleAddress + units);  // one unit forward
-  }
-
-  Bytes encode(const std::array<std::uint16_t, 4>& values) const {
-    EncodeRequest request;
-    request.template_index = static_cast<std::uint16_t>(index_);
-    request.address = ExampleAddress;
-    request.byte_count = static_cast<std::uint32_t>(length_);
-    request.values = values;
-    request.word_mode = word_mode_;
-    Bytes bytes{};
-    if (encode_row(row_, request, bytes) != Ok) throw std::logic_error("a probe does not encode");
-    return bytes;
-  }
-
-  // The bits of byte b that change when operand k takes each of `values`.
-  std::uint8_t changes(std::size_t k, std::size_t b, std::initializer_list<unsigned> deltas,
-                       bool add) const {
-    std::uint8_t mask = 0;
-    for (const unsigned d : deltas) {
-      std::array<std::uint16_t, 4> values = base_;
-      values[k] = static_cast<std::uint16_t>(add ? base_[k] + d : d);
-      mask |= static_cast<std::uint8_t>(encode(values)[b] ^ base_bytes_[b]);
-    }
-    return mask;
-  }
-
-  std::string render_byte(std::size_t b) const {
-    unsigned constant = base_bytes_[b];
-    std::vector<std::string> terms;
-    for (std::size_t k = 0; k < 4; ++k) {
-      switch (fields_[k]) {
-        case Field::None:
-          break;
-        case Field::Jump:
-          if (changes(k, b, {1, 2, 4, 8, 16, 32}, true) != 0) return "j";
-          break;
-        case Field::Register:
-          if (changes(k, b, {1, 2, 4, 8, 16}, false) != 0)
-            terms.push_back("r" + std::to_string(k + 1));
-          break;
-        case Field::Imm5:
-          if (changes(k, b, {1, 2, 4, 8, 16}, false) != 0) terms.push_back("i");
-          break;
-        case Field::Byte:
-          if (changes(k, b, {1, 2, 4, 8, 16, 32, 64, 128}, false) != 0) terms.push_back("n");
-          break;
-        case Field::Word:
-          if (changes(k, b, {1, 2, 4, 8, 16, 32, 64, 128}, false) != 0) terms.push_back("lo");
-          if (changes(k, b, {0x100, 0x200, 0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000}, false) !=
-              0) {
-            terms.push_back("hi");
-          }
-          break;
-        case Field::Count: {
-          if (changes(k, b, {3, 4, 5, 6, 7, 8}, false) == 0) break;
-          // The count is held as count - 1 times a step; the constant is what count 1
-          // would leave.
-          std::array<std::uint16_t, 4> values = base_;
-          values[k] = 3;
-          const unsigned step = (encode(values)[b] - base_bytes_[b]) & 0xFF;
-          constant = (constant - step) & 0xFF;
-          for (std::uint16_t c = 2; c <= 8; ++c) {
-            values[k] = c;
-            if (encode(values)[b] != ((constant + (c - 1) * step) & 0xFF)) {
-              throw std::logic_error("a byte count that is no multiple of a step");
-            }
-          }
-          terms.push_back("(c-1)*" + hex2(step));
-          break;
-        }
-      }
-    }
-    if (terms.empty()) return hex2(constant);
-    std::string out = constant == 0 ? "" : hex2(constant) + "+";
-    for (std::size_t i = 0; i < terms.size(); ++i) out += (i > 0 ? "+" : "") + terms[i];
-    return out;
-  }
-
-  std::size_t index_;
-  const InsnTemplate& row_;
-  bool word_mode_;
-  std::size_t length_ = 0;
-  std::array<Field, 4> fields_{};
-  std::array<std::uint16_t, 4> base_{};
-  Bytes base_bytes_{};
-};
-
-// The values of the examples: registers $1, $2 ... by position, 10h for 8-bit values
-// and displacements, 1234h for 16-bit ones, 3 for 5-bit ones, a count of 4 and a jump to
-// 7010h; the registers that SX, SY, SZ stand for.
-Values example_values(const InsnTemplate& row) {
-  Values values{};
-  for (std::size_t k = 0; k < 4; ++k) {
-    const std::uint16_t cls = row.operands[k];
-    switch (field_of(cls)) {
-      case Field::Register:
-        values[k] = static_cast<std::uint16_t>(k + 1);
-        break;
-      case Field::Byte:
-        values[k] = 0x10;
-        break;
-      case Field::Word:
-        values[k] = 0x1234;
-        break;
-      case Field::Imm5:
-        values[k] = 3;
-        break;
-      case Field::Count:
-        values[k] = 4;
-        break;
-      case Field::Jump:
-        values[k] = 0x7010;
-        break;
-      case Field::None:
-        if (mode_of(cls) < 0x06 && low_of(cls) >= 0x80) values[k] = specific_number(low_of(cls));
-        break;
-    }
-  }
-  return values;
-}
-
-// --- Spellings ---------------------------------------------------------------------
-
 // Mnemonics that the dialect rewrites might read as the AI name: the KC names of LDD and
 // STD (LDM, STM, LDMW ...), the word names that a count in parentheses makes multi-byte,
 // the EU renamed prefixes with their final L, and one letter more or less (BUP for
-// BUPS, JPW for JP). Each is only a candidate: select() decides.
+// BUPS, JPW for JP). Each is only a candidate: select_line() decides.
 std::vector<std::string> candidate_mnemonics(std::string_view ai) {
   std::vector<std::string> out;
   const auto add = [&out](const std::string& name) {
@@ -499,170 +62,8 @@ std::size_t dialect_index(Dialect dialect) {
 
 }  // namespace
 
-const std::array<LegendEntry, 13> OperandLegend = {{
-    {"$r", "a main register, $0 to $31 (a number or an expression of earlier symbols after $)"},
-    {"$SX $SY $SZ", "$31, $30, $0 named through SX, SY, SZ: the short form (EU #0 #1 #2)"},
-    {"($r)", "register indirect"},
-    {"(IX+$r) (IZ-$r)", "index register plus or minus a register"},
-    {"(IX+n) (IZ-n)", "index register plus or minus 0 to 255"},
-    {"n", "an 8-bit value, 0 to 255"},
-    {"nn", "a 16-bit value or address"},
-    {"i", "a 5-bit value, 0 to 31"},
-    {"c", "a byte count, 2 to 8 (EU also L2 to L8)"},
-    {"e", "a jump target, at most 127 bytes away (JR also +d, -d for the offset itself)"},
-    {"JR e", "the jump of a register operation; also written J.e or just e"},
-    {"Z NC ...", "a condition: Z NZ C NC LZ UZ LNZ (NLZ is LNZ)"},
-    {"IX PE ...",
-     "a special register: PE PD IB UA IA IE TM KY US SS IX IY IZ SX SY SZ"
-     " (EU also CS for IB, #0 #1 #2 for SX SY SZ)"},
-}};
-
-const std::array<LegendEntry, 8> CodeLegend = {{
-    {"02 60", "bytes in hexadecimal"},
-    {"60+r1", "a register number (of operand 1, 2 ...) added to the hexadecimal value"},
-    {"n", "the 8-bit value or displacement"},
-    {"lo hi", "the low and the high byte of nn"},
-    {"i", "the 5-bit value"},
-    {"(c-1)*20", "the byte count minus 1, times 20h (bits 5 to 7)"},
-    {"j", "the jump byte: distance from the instruction's last byte, plus 80h backwards"},
-    {"/w", "word mode: the bytes when they differ from these and a padding 00"},
-}};
-
-const std::array<LegendEntry, 2> LevelLegend = {{
-    {"yes", "the form is taken under LEVEL 0 as under LEVEL 1"},
-    {"$SX only", "LEVEL 1 takes the short form also for $31 ($30, $0), LEVEL 0 only as written"},
-}};
-
-std::string_view family_title(Family family) {
-  switch (family) {
-    case Family::LoadsStores:
-      return "Loads and stores";
-    case Family::Arithmetic:
-      return "Arithmetic";
-    case Family::Logic:
-      return "Logic";
-    case Family::ShiftsRotates:
-      return "Shifts and rotates";
-    case Family::BlockTransfers:
-      return "Block transfers and searches";
-    case Family::JumpsCalls:
-      return "Jumps and calls";
-    case Family::Stack:
-      return "Stack";
-    case Family::SpecificRegisters:
-      return "Specific registers";
-    case Family::System:
-      return "System and input/output";
-  }
-  return "";
-}
-
-Family row_family(const InsnTemplate& row) {
-  for (const Region& r : Irregular) {
-    if (row.opcode >= r.first && row.opcode <= r.last) return r.family;
-  }
-  const auto column = static_cast<std::uint8_t>(row.opcode & 0x3F);
-  for (const Region& r : Columns) {
-    if (column >= r.first && column <= r.last) return r.family;
-  }
-  return Family::System;
-}
-
-std::string_view dialect_name(Dialect dialect) {
-  switch (dialect) {
-    case Dialect::AI:
-      return "AI";
-    case Dialect::KC:
-      return "KC";
-    case Dialect::EU:
-      return "EU";
-  }
-  return "";
-}
-
-std::string row_operands(std::size_t row, Dialect dialect) {
-  return join_operands(operand_texts(TemplateTable[row], dialect, nullptr, false));
-}
-
-std::string row_code(std::size_t row) {
-  return CodeProbe(row, false).render();
-}
-
-std::string row_word_code(std::size_t row) {
-  std::string plain = row_code(row);
-  if (TemplateTable[row].length % 2 != 0) plain += " 00";
-  std::string word = CodeProbe(row, true).render();
-  return word == plain ? "" : word;
-}
-
-bool is_relative_jump(const InsnTemplate& row) {
-  return std::find(row.operands.begin(), row.operands.end(), Jump) != row.operands.end();
-}
-
-std::string_view specific_register(const InsnTemplate& row) {
-  for (std::size_t k = 0; k < 2; ++k) {
-    const std::uint16_t cls = row.operands[k];
-    if (mode_of(cls) >= 0x06) continue;
-    switch (low_of(cls)) {
-      case 0xB0:
-        return "SX";
-      case 0xA0:
-        return "SY";
-      case 0x90:
-        return "SZ";
-      default:
-        break;
-    }
-  }
-  return "";
-}
-
-bool picked_at_level0(std::size_t row) {
-  const InsnTemplate& r = TemplateTable[row];
-  const Values values = example_values(r);
-  std::vector<std::string> texts = operand_texts(r, Dialect::AI, &values, false).texts;
-  // The short forms' registers written as numbers.
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    for (const auto& [name, number] : {std::pair{"$SX", "$31"}, {"$SY", "$30"}, {"$SZ", "$0"}}) {
-      if (const std::size_t at = texts[k].find(name); at != std::string::npos) {
-        texts[k].replace(at, 3, number);
-      }
-    }
-  }
-  const std::optional<Selected> s = select(r.name_view(), texts, false, Dialect::AI, false);
-  return s && s->selection.row == row;
-}
-
-std::optional<Selection> select_row(std::string_view mnemonic,
-                                    std::span<const std::string> operands,
-                                    bool count_in_parentheses, Dialect dialect, bool level1) {
-  const std::optional<Selected> s =
-      select(mnemonic, operands, count_in_parentheses, dialect, level1);
-  if (!s) return std::nullopt;
-  return s->selection;
-}
-
 std::string Spelling::text() const {
   return operands.empty() ? mnemonic : mnemonic + " " + operands;
-}
-
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  // Three rows of the table: the one before the last, the last and the current.
-  std::vector<std::size_t> before(b.size() + 1), last(b.size() + 1), row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) last[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        row[j] = std::min(row[j], before[j - 2] + 1);
-      }
-    }
-    std::swap(before, last);
-    std::swap(last, row);
-  }
-  return last[b.size()];
 }
 
 InstructionForms::InstructionForms() {
@@ -690,14 +91,14 @@ void InstructionForms::build(Dialect dialect) {
     for (const std::string& mnemonic : candidate_mnemonics(row.name_view())) {
       for (const bool parenthesised : {false, true}) {
         if (parenthesised && !has_count) continue;
-        const Values values = example_values(row);
+        const OperandValues values = example_values(row);
         const OperandTexts texts = operand_texts(row, dialect, &values, parenthesised);
-        const std::optional<Selected> s =
-            select(mnemonic, texts.texts, parenthesised, dialect, true);
-        if (!s || s->selection.row != i) continue;
+        const std::optional<SelectedInstruction> s =
+            select_line(mnemonic, texts.texts, parenthesised, dialect, true);
+        if (!s || s->row != i) continue;
         d.spellings[i].push_back(
             {mnemonic, join_operands(operand_texts(row, dialect, nullptr, parenthesised)),
-             parenthesised, s->selection.warned, join_line(mnemonic, texts)});
+             parenthesised, s->kc_warning, join_line(mnemonic, texts)});
         if (!d.examples[i]) {
           EncodeRequest request;
           request.template_index = static_cast<std::uint16_t>(i);
@@ -781,36 +182,30 @@ std::vector<std::string> InstructionForms::operand_forms(std::string_view mnemon
 
 std::vector<std::string> InstructionForms::closest_mnemonics(std::string_view name, Dialect dialect,
                                                              std::size_t limit) const {
-  const std::string key = upper_copy(name);
-  std::vector<std::pair<std::size_t, std::string>> ranked;
-  for (const std::string& m : mnemonics(dialect)) ranked.emplace_back(edit_distance(key, m), m);
-  std::sort(ranked.begin(), ranked.end());
-  std::vector<std::string> out;
-  for (const auto& [distance, m] : ranked) {
-    if (out.size() >= limit || distance > ranked.front().first) break;
-    out.push_back(m);
-  }
-  return out;
+  return closest_names(upper_copy(name), mnemonics(dialect), limit);
 }
 
 std::optional<std::string> InstructionForms::suggested_mnemonic(std::string_view name,
                                                                 Dialect dialect) const {
-  constexpr std::size_t Close = 2;
-  const std::string key = upper_copy(name);
-  const PerDialect& d = dialects_[dialect_index(dialect)];
-  std::optional<std::string> best;
-  std::size_t best_distance = Close + 1;
-  for (std::size_t i = 0; i < TemplateCount; ++i) {
-    for (const Spelling& s : d.spellings[i]) {
-      const std::size_t distance = edit_distance(key, s.mnemonic);
-      if (distance == 0) return std::nullopt;
-      if (distance < best_distance) {
-        best_distance = distance;
-        best = s.mnemonic;
-      }
+  // The spellings in table order: among equals the first row's.
+  std::vector<std::string_view> names;
+  for (const std::vector<Spelling>& row : dialects_[dialect_index(dialect)].spellings) {
+    for (const Spelling& s : row) names.push_back(s.mnemonic);
+  }
+  return nearest_name(upper_copy(name), names, 2);
+}
+
+std::optional<InstructionForms::OtherDialectName> InstructionForms::other_dialect_name(
+    std::string_view name, Dialect dialect) const {
+  if (!uses(name, dialect).empty()) return std::nullopt;
+  for (const Dialect other : {Dialect::AI, Dialect::KC, Dialect::EU}) {
+    if (other == dialect) continue;
+    for (const Use& use : uses(name, other)) {
+      const std::span<const Spelling> own = spellings(use.row, dialect);
+      if (!own.empty()) return OtherDialectName{other, own.front().mnemonic};
     }
   }
-  return best;
+  return std::nullopt;
 }
 
 std::string InstructionForms::row_text(std::size_t row, Dialect dialect,
@@ -828,7 +223,7 @@ std::string RowLine::text() const {
 }
 
 RowLine spelling_line(std::size_t row, const Spelling& spelling, Dialect dialect,
-                      const std::array<std::uint16_t, 4>& values) {
+                      const OperandValues& values) {
   OperandTexts texts =
       operand_texts(TemplateTable[row], dialect, &values, spelling.count_in_parentheses);
   return RowLine{spelling.mnemonic, std::move(texts.texts), spelling.count_in_parentheses,

@@ -1,10 +1,10 @@
 #pragma once
 
-// The template rows described for people: how a row is written in each dialect, how long
-// it is, which bytes it gives and which of them its operands fill, and how the dialects
-// name it. Everything here is derived from TemplateTable, the name tables and the
-// matcher's rewrites (each way of writing a row is checked by classifying and matching
-// it), so a description cannot say what the assembler does not do.
+// The spellings of the template rows: every way each dialect writes a row, with an example
+// line and its bytes, and the mnemonics of each dialect. Each way of writing a row is
+// found by selecting it as statement processing does (select_line), so none is listed
+// that the assembler does not take. The rest of what the reference says of a row is in
+// descriptions.h and notation.h, the names near a wrong one in suggestions.h.
 
 #include <array>
 #include <cstddef>
@@ -15,70 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
+#include "hd61700/notation.h"
 #include "hd61700/templates.h"
 
 namespace hdas {
-
-// The instruction families, each a region of the opcode map: the byte, word and
-// multi-byte quarters repeat one layout of operations, so a row's family is that of its
-// opcode's column, apart from the few irregular corners of the map.
-enum class Family : std::uint8_t {
-  LoadsStores,
-  Arithmetic,
-  Logic,
-  ShiftsRotates,
-  BlockTransfers,
-  JumpsCalls,
-  Stack,
-  SpecificRegisters,
-  System,
-};
-inline constexpr std::array<Family, 9> Families = {
-    Family::LoadsStores,   Family::Arithmetic,        Family::Logic,
-    Family::ShiftsRotates, Family::BlockTransfers,    Family::JumpsCalls,
-    Family::Stack,         Family::SpecificRegisters, Family::System,
-};
-
-// "Loads and stores", "Arithmetic", ...
-std::string_view family_title(Family family);
-Family row_family(const InsnTemplate& row);
-
-inline constexpr std::array<Dialect, 3> Dialects = {Dialect::AI, Dialect::KC, Dialect::EU};
-std::string_view dialect_name(Dialect dialect);  // "AI", "KC", "EU"
-
-// The row's operands as a user writes them in the dialect, separated by commas:
-// "$r,$SX", "$r,(IX-n)", "PE,n", "NZ,e", "$r,$r,c" ("$r,#0" in the EU dialect); empty for
-// a row without operands. The letters are explained by OperandLegend.
-std::string row_operands(std::size_t row, Dialect dialect);
-
-struct LegendEntry {
-  std::string_view notation;
-  std::string_view meaning;
-};
-extern const std::array<LegendEntry, 13> OperandLegend;
-extern const std::array<LegendEntry, 8> CodeLegend;
-extern const std::array<LegendEntry, 2> LevelLegend;
-
-// The row's bytes with the fields its operands fill, found by encoding the row with
-// different operand values: "02 60+r1 r2", "37 lo hi", "C2 60+r1 (c-1)*20+r2",
-// "08 E0+r1 r2 j". Constants and the numbers before a field are hexadecimal.
-std::string row_code(std::size_t row);
-// The bytes in word mode (/w) when they are more than the bytes above and a padding zero:
-// "37 lo 00 hi" (the jump byte or the address's high byte moves to the fourth place);
-// empty otherwise.
-std::string row_word_code(std::size_t row);
-
-// A row with a relative jump operand: JR, and the register operations ending in "JR e".
-bool is_relative_jump(const InsnTemplate& row);
-
-// "SX", "SY" or "SZ" for a short form that reaches its second register (or displacement
-// register) through that index register, empty for every other row.
-std::string_view specific_register(const InsnTemplate& row);
-
-// Whether LEVEL 0 picks the row for an operand written as a plain register number ($31
-// rather than $SX); false for the short forms, which LEVEL 0 takes only for $SX, $SY, $SZ.
-bool picked_at_level0(std::size_t row);
 
 // One way of writing a row: the mnemonic in upper case and the operands in the notation
 // of row_operands; `count_in_parentheses` marks the KC way of writing a byte count
@@ -102,20 +43,7 @@ struct Example {
 };
 inline constexpr std::uint16_t ExampleAddress = 0x7000;
 
-// Selecting rows as statement processing does: the row that a mnemonic as written with
-// these operand texts reaches in the dialect under the LEVEL, or nothing when the line is
-// no instruction of that dialect. `count_in_parentheses` writes the last operand in
-// parentheses directly after the one before it. Symbols are not known here: operand texts
-// hold registers, names and numbers only.
-struct Selection {
-  std::uint16_t row = 0;
-  bool warned = false;  // the AI dialect reports the line's KC reading
-};
-std::optional<Selection> select_row(std::string_view mnemonic,
-                                    std::span<const std::string> operands,
-                                    bool count_in_parentheses, Dialect dialect, bool level1);
-
-// A line of a row in one of its spellings with operand values, split as select_row takes
+// A line of a row in one of its spellings with operand values, split as select_line takes
 // it: the mnemonic and each operand's text; with the count in parentheses its text is
 // "(4)" and it follows the operand before it without a comma.
 struct RowLine {
@@ -126,13 +54,9 @@ struct RowLine {
 
   std::string text() const;  // "LDW $1,$2(4)"
 };
-// The operand values are written as row_text writes them.
+// The operand values are written as operand_texts writes them.
 RowLine spelling_line(std::size_t row, const Spelling& spelling, Dialect dialect,
-                      const std::array<std::uint16_t, 4>& values);
-
-// Edit distance of two upper-case names: insertions, deletions, substitutions and swaps
-// of neighbours each count 1.
-std::size_t edit_distance(std::string_view a, std::string_view b);
+                      const OperandValues& values);
 
 // The spellings and examples of every row in every dialect, worked out once when it is
 // built (some milliseconds) and constant afterwards.
@@ -182,6 +106,16 @@ class InstructionForms {
   // away, for "did you mean": among equals the one whose first row comes first in the
   // table. Nothing when none is that close, or the name is a mnemonic itself.
   std::optional<std::string> suggested_mnemonic(std::string_view name, Dialect dialect) const;
+
+  // A name that is no mnemonic of the dialect but one of another: that dialect and the
+  // dialect's own mnemonic for the first row the name reaches there ('OCB' is the EU name
+  // of 'STL'). Nothing when no other dialect has the name, or the dialect cannot write
+  // any of its rows.
+  struct OtherDialectName {
+    Dialect dialect;
+    std::string mnemonic;
+  };
+  std::optional<OtherDialectName> other_dialect_name(std::string_view name, Dialect dialect) const;
 
  private:
   struct PerDialect {

@@ -1,5 +1,6 @@
 #include "hd61700/matcher.h"
 
+#include "hd61700/operand_class.h"
 #include "hd61700/templates.h"
 
 namespace hdas {
@@ -86,7 +87,7 @@ Error rewrite_eu_form(const MatchRequest& request, MnemonicKey& key) {
   }
   if (starts_with(key, "BDN") || starts_with(key, "BUP")) {
     // With a value BUP and BDN are the block moves BUPS and BDNS.
-    if ((request.classes[0] & MaskExact) == 0x0008) {
+    if (is_expression(request.classes[0])) {
       if (key.size == 3) ++key.size;
       key.chars[3] = 'S';
       return Ok;

@@ -1,13 +1,38 @@
 #pragma once
 
+// Template matching: the mnemonic as written read as the AI name of the table (the KC and
+// EU rewrites), and the first row of that name whose operand classes fit.
+
 #include <array>
 #include <cstddef>
 #include <string_view>
 
 #include "common/errors.h"
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
 
 namespace hdas {
+
+// What template matching reads of the statement.
+struct MatchRequest {
+  std::string_view mnemonic;  // as written, at most 5 characters
+  Dialect dialect = Dialect::AI;
+  std::string_view operand1_text;
+  bool has_operand1 = false;
+  bool has_operand3 = false;
+  bool paren_split = false;
+  std::array<std::uint16_t, 4> classes{};
+};
+
+struct MatchResult {
+  std::uint16_t template_index = 0;
+  std::uint16_t length = 0;
+  bool kc_reinterpreted = false;
+};
+
+// Ok when a template row fits the operand classes under the masks; OperationTypeMismatch
+// when no row has the mnemonic, IllegalOperand when rows exist but none fits.
+Error match_template(const MatchRequest& request, const std::array<std::uint16_t, 4>& masks,
+                     MatchResult& out);
 
 // The AI name that the template table knows a mnemonic by: upper case, at most five
 // characters.

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "hd61700/operand_class.h"
 #include "hd61700/templates.h"
 
 namespace hdas {
@@ -44,17 +45,6 @@ Error look_up_name(std::span<const NamedCode> table, std::string_view text, std:
     }
   }
   return IllegalOperand;
-}
-
-// The class of a register that a plain or displacement operand names: the forms that
-// single out $31, $30 and $0 apply unless the statement already named SX, SY or SZ.
-std::uint16_t register_kind(std::uint16_t number, std::uint16_t specific_index) {
-  if (specific_index == 0) {
-    if (number == 31) return 0xB0;
-    if (number == 30) return 0xA0;
-    if (number == 0) return 0x90;
-  }
-  return 0x80;
 }
 
 Error evaluate(std::string_view text, ExprContext& expr, ClassifiedOperand& out) {
@@ -131,7 +121,7 @@ Error classify_parenthesised(std::string_view text, Dialect dialect, std::uint16
   Error e = classify_register(text.substr(1, text.size() - 2), dialect, specific_index, expr, reg);
   if (e == Ok) {
     out.operand_class = static_cast<std::uint16_t>(
-        operand_class::Ind + register_kind(reg.number, specific_index) - operand_class::Reg);
+        operand_class::Ind + register_kind(reg.number, specific_index != 0) - operand_class::Reg);
     out.value = reg.number;
     out.specific = reg.specific;
     return Ok;
@@ -154,7 +144,7 @@ Error classify_parenthesised(std::string_view text, Dialect dialect, std::uint16
   e = classify_register(displacement, dialect, specific_index, expr, reg);
   if (e == Ok) {
     out.operand_class =
-        static_cast<std::uint16_t>(base->code + register_kind(reg.number, specific_index));
+        static_cast<std::uint16_t>(base->code + register_kind(reg.number, specific_index != 0));
     out.value = reg.number;
     out.specific = reg.specific;
     return Ok;
@@ -202,7 +192,7 @@ Error classify_operand(const OperandRequest& request, ExprContext& expr, Classif
   RegisterOperand reg;
   Error e = classify_register(text, request.dialect, request.specific_index, expr, reg);
   if (e == Ok) {
-    result.operand_class = register_kind(reg.number, request.specific_index);
+    result.operand_class = register_kind(reg.number, request.specific_index != 0);
     result.value = reg.number;
     result.specific = reg.specific;
     out = result;

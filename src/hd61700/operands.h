@@ -1,16 +1,39 @@
 #pragma once
 
-// The steps of operand classification, for classify_operand and its tests. Each returns
-// Ok when the text is its form, IllegalOperand when it is not (so that the next form is
-// tried), or the error of a text that is its form but is wrong. Outputs are written only
-// on success.
+// Operand classification: the class and value of one instruction operand as written
+// (classify_operand), and the steps it takes. Each step returns Ok when the text is its
+// form, IllegalOperand when it is not (so that the next form is tried), or the error of a
+// text that is its form but is wrong. Outputs are written only on success.
 
 #include <cstdint>
 #include <string_view>
 
-#include "hd61700/instruction_set.h"
+#include "common/errors.h"
+#include "hd61700/dialect.h"
+#include "hd61700/operand_class.h"
+#include "symbols/expression.h"
 
 namespace hdas {
+
+// One instruction operand to classify (the separating "," already skipped).
+struct OperandRequest {
+  int number = 1;  // 1..4
+  std::string_view text;
+  std::string_view mnemonic;  // as written
+  Dialect dialect = Dialect::AI;
+  std::uint16_t specific_index = 0;  // an earlier operand named SX, SY or SZ
+};
+
+struct ClassifiedOperand {
+  std::uint16_t operand_class = 0;
+  std::uint16_t value = 0;
+  std::uint16_t specific = 0;
+  std::uint16_t jr_sign = 0;  // 0 none, 1 "+", 2 "-"
+};
+
+// Ok with the class and value, OperandNotEntry for an empty text (the end of the
+// operand list), or the error of a bad operand.
+Error classify_operand(const OperandRequest& request, ExprContext& expr, ClassifiedOperand& out);
 
 // A main register: its number 0..31, and whether the text named SX, SY or SZ (#0, #1, #2
 // in the EU dialect) rather than a number.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/layouts.h"
+#include "hd61700/operand_class.h"
+#include "hd61700/operand_kind.h"
 
 namespace hdas {
 namespace {
@@ -367,6 +369,82 @@ constexpr bool opcodes_ascend(const Table& rows) {
 }
 static_assert(opcodes_ascend(Built.rows));
 
+// Every row has a layout, and the layout places each operand as its class asks: a
+// register number in bits 0-4 or as a whole byte (the registers of the short forms not at
+// all), 8-bit values and displacements as a byte, 16-bit ones as a word, counts, 5-bit
+// values and jumps in their places, special registers and conditions nowhere. Every field
+// lies inside the instruction, and where a whole value fills the second byte the row's
+// bits there are 0 (the encoder ORs the value into them).
+constexpr bool field_fits(const InsnTemplate& row, std::size_t k) {
+  const Field f = Layouts[row.encoding].fields[k];
+  const std::size_t last = f.place == Place::Word ? f.at + 1u : f.at;
+  if (f.place != Place::None && (f.at == 0 || last >= row.length)) return false;
+  switch (operand_kind(row, k)) {
+    case OperandKind::Register:
+    case OperandKind::Indirect:
+    case OperandKind::IndexRegister:
+      if (specific_number(row.operands[k]) >= 0) {
+        return f.place == Place::None || f.place == Place::Register;
+      }
+      return f.place == Place::Register || f.place == Place::Byte;
+    case OperandKind::IndexDisplacement:
+    case OperandKind::Imm8:
+      return f.place == Place::Byte;
+    case OperandKind::Imm16:
+      return f.place == Place::Word;
+    case OperandKind::Imm5:
+      return f.place == Place::Imm5;
+    case OperandKind::Count:
+      return f.place == Place::Count;
+    case OperandKind::Jump:
+      return f.place == Place::Jump;
+    case OperandKind::None:
+    case OperandKind::SpecialRegister:
+    case OperandKind::Condition:
+      return f.place == Place::None;
+  }
+  return false;
+}
+
+constexpr bool layouts_fit_rows(const Table& rows) {
+  for (const InsnTemplate& row : rows) {
+    if (row.encoding >= LayoutCount) return false;
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (!field_fits(row, k)) return false;
+      const Field f = Layouts[row.encoding].fields[k];
+      const bool whole = f.place == Place::Byte || f.place == Place::Word || f.place == Place::Jump;
+      if (whole && f.at == 1 && row.bits != 0) return false;
+    }
+  }
+  return true;
+}
+static_assert(layouts_fit_rows(Built.rows));
+
+// The rows of one opcode agree on their 16-bit address: the first byte of an instruction
+// tells whether it carries one, and where.
+constexpr bool same_absolute_address(const InsnTemplate& a, const InsnTemplate& b) {
+  for (const bool word_mode : {false, true}) {
+    AddressOperand x = address_operand(a, word_mode);
+    AddressOperand y = address_operand(b, word_mode);
+    if (x.relative) x = {};
+    if (y.relative) y = {};
+    if (x.use != y.use || x.operand != y.operand || x.low != y.low || x.high != y.high) {
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr bool addresses_follow_opcodes(const Table& rows) {
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    if (rows[r].opcode == rows[r - 1].opcode && !same_absolute_address(rows[r], rows[r - 1])) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(addresses_follow_opcodes(Built.rows));
+
 // A name of up to five characters as one number; the order of the numbers is the
 // byte order of the names.
 constexpr std::uint64_t pack_name(std::string_view name) {
@@ -448,6 +526,26 @@ constexpr NameIndex build_index(const Table& rows) {
 
 inline constexpr NameIndex Index = build_index(Built.rows);
 
+// The names hashed into more than three times as many slots (each slot the name's
+// position in Index.names plus 1, or 0 when empty): a look-up takes a step or two.
+constexpr std::size_t NameSlotCount = 512;
+constexpr std::size_t name_slot(std::uint64_t key) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 55);
+}
+
+constexpr std::array<std::uint8_t, NameSlotCount> build_name_slots(const NameIndex& index) {
+  std::array<std::uint8_t, NameSlotCount> slots{};
+  for (std::size_t n = 0; n < index.names.size(); ++n) {
+    std::size_t slot = name_slot(index.names[n].key);
+    while (slots[slot] != 0) slot = (slot + 1) % NameSlotCount;
+    slots[slot] = static_cast<std::uint8_t>(n + 1);
+  }
+  return slots;
+}
+
+static_assert(NameCount < 255 && 2 * NameCount <= NameSlotCount);
+inline constexpr std::array<std::uint8_t, NameSlotCount> NameSlots = build_name_slots(Index);
+
 constexpr std::array<RowRange, 256> build_opcode_index(const Table& rows) {
   std::array<RowRange, 256> ranges{};
   for (std::size_t r = rows.size(); r-- > 0;) {
@@ -466,11 +564,18 @@ constexpr Table TemplateTable = Built.rows;
 
 std::span<const std::uint16_t> rows_named(std::string_view upper_key) {
   if (upper_key.empty() || upper_key.size() > 5) return {};
-  if (upper_key.find('\0') != std::string_view::npos) return {};
-  const std::uint64_t key = pack_name(upper_key);
-  const std::size_t at = find_name(Index.names, key);
-  if (at == Index.names.size() || Index.names[at].key != key) return {};
-  return {Index.rows.data() + Index.names[at].first, Index.names[at].count};
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 6; ++i) {
+    const unsigned c = i < upper_key.size() ? static_cast<unsigned char>(upper_key[i]) : 0u;
+    // NUL pads the packed names: a name that holds one is none of them.
+    if (c == 0 && i < upper_key.size()) return {};
+    key = (key << 8) | c;
+  }
+  for (std::size_t slot = name_slot(key);; slot = (slot + 1) % NameSlotCount) {
+    if (NameSlots[slot] == 0) return {};
+    const NameEntry& entry = Index.names[NameSlots[slot] - 1u];
+    if (entry.key == key) return {Index.rows.data() + entry.first, entry.count};
+  }
 }
 
 RowRange rows_with_opcode(std::uint8_t opcode) {

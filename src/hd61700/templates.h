@@ -11,10 +11,10 @@ namespace hdas {
 // One encodable form of one instruction, named as in the AI dialect.
 struct InsnTemplate {
   std::uint8_t opcode = 0;
-  std::uint8_t bits = 0;      // second-byte bits, 0x00..0xE0 in steps of 0x20
-  std::uint8_t length = 0;    // 1..4 bytes
-  std::uint8_t encoding = 0;  // byte layout 0..27
-  std::array<char, 6> name{};  // upper case, NUL-filled
+  std::uint8_t bits = 0;                    // second-byte bits, 0x00..0xE0 in steps of 0x20
+  std::uint8_t length = 0;                  // 1..4 bytes
+  std::uint8_t encoding = 0;                // byte layout 0..27
+  std::array<char, 6> name{};               // upper case, NUL-filled
   std::array<std::uint16_t, 4> operands{};  // 0 where the form has fewer operands
 
   constexpr std::string_view name_view() const {
@@ -62,8 +62,8 @@ inline constexpr NamedCode IndexBaseTable[12] = {
 };
 
 inline constexpr NamedCode ConditionTable[8] = {
-    {"Z", 0x1500},  {"LZ", 0x1600}, {"UZ", 0x1700},  {"NZ", 0x1800},
-    {"C", 0x1900},  {"NC", 0x1A00}, {"LNZ", 0x1B00}, {"NLZ", 0x1B00},
+    {"Z", 0x1500}, {"LZ", 0x1600}, {"UZ", 0x1700},  {"NZ", 0x1800},
+    {"C", 0x1900}, {"NC", 0x1A00}, {"LNZ", 0x1B00}, {"NLZ", 0x1B00},
 };
 
 // Mnemonics whose first operand may name a special register, per dialect.

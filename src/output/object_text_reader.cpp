@@ -436,15 +436,13 @@ bool Reader::intel_hex() {
         break;
       case 0x03:
       case 0x05:
-        // A start address: segment and offset, or 32 bits (one of another length is passed
-        // over, as it always was).
-        if (data.size() != 4) break;
-        out_.has_start_address = true;
-        out_.start_address =
-            type == 0x03 ? (static_cast<std::uint32_t>(data[0] << 8 | data[1]) << 4) +
-                               static_cast<std::uint32_t>(data[2] << 8 | data[3])
-                         : static_cast<std::uint32_t>(data[0]) << 24 |
-                               static_cast<std::uint32_t>(data[1] << 16 | data[2] << 8 | data[3]);
+        // A start address: the image does not need it, the disassembler starts there.
+        if (data.size() == 4) {
+          const std::uint32_t high = static_cast<std::uint32_t>(data[0] << 8 | data[1]);
+          const std::uint32_t low = static_cast<std::uint32_t>(data[2] << 8 | data[3]);
+          out_.has_start_address = true;
+          out_.start_address = type == 0x03 ? high * 16 + low : high << 16 | low;
+        }
         break;
       default:
         return fail("record: unknown record type");

@@ -28,7 +28,8 @@ struct ReadProgram {
   // Intel HEX: the byte address of the first byte. The texts carry no such address
   // beyond their header's start.
   std::uint32_t load_address = 0;
-  // Intel HEX: the address of a start address record (type 03 or 05), if there is one.
+  // Intel HEX: the address of a start-address record (type 03 segment and offset, or
+  // type 05 linear) of four bytes, the last one when there are several.
   bool has_start_address = false;
   std::uint32_t start_address = 0;
   std::vector<std::uint8_t> data;

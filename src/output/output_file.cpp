@@ -21,7 +21,7 @@ bool OutputFile::create(const std::string& name) {
   error_number_ = 0;
   // The buffer first: memory that runs out then leaves no file behind.
   if (capacity_ < 2 * BufferSize) {
-    pending_ = std::make_unique_for_overwrite<char[]>(2 * BufferSize);
+    pending_ = std::unique_ptr<char[]>(new char[2 * BufferSize]);
     capacity_ = 2 * BufferSize;
   }
   used_ = 0;
@@ -50,7 +50,7 @@ void OutputFile::flush() {
 char* OutputFile::reserve(std::size_t bound) {
   if (capacity_ - used_ < bound) flush();
   if (capacity_ < bound) {
-    pending_ = std::make_unique_for_overwrite<char[]>(bound);
+    pending_ = std::unique_ptr<char[]>(new char[bound]);
     capacity_ = bound;
   }
   return pending_.get() + used_;

@@ -1,32 +1,11 @@
 #include "output/relocation.h"
 
 #include "common/format.h"
+#include "hd61700/layouts.h"
+#include "hd61700/templates.h"
 
 namespace hdas {
 namespace {
-
-// Absolute-address instructions: which operand holds the address and where its low and
-// high bytes stand in the encoded instruction. In word mode the three-byte forms are
-// padded to four bytes with the high byte last.
-struct AddressForm {
-  int operand;  // 1 or 2
-  int low_byte;
-  int high_byte;
-  int high_byte_word_mode;
-};
-
-bool address_form(std::uint8_t opcode, AddressForm& form) {
-  if ((opcode >= 0x30 && opcode <= 0x36) || (opcode >= 0x70 && opcode <= 0x76)) {
-    form = {2, 1, 2, 3};  // JP, CAL with a condition
-  } else if (opcode == 0x37 || opcode == 0x77) {
-    form = {1, 1, 2, 3};  // JP, CAL
-  } else if (opcode == 0xD1 || opcode == 0xD6 || opcode == 0xD7) {
-    form = {2, 2, 3, 3};  // LDW, PRE with a 16-bit value
-  } else {
-    return false;
-  }
-  return true;
-}
 
 // A value that statement processing found to use an Address symbol, when it lies inside
 // the program.
@@ -55,15 +34,16 @@ void find_relocation_entries(const Statement& statement, std::uint32_t image_off
     return;
   }
   if (statement.kind != KindInstruction) return;
-  AddressForm form;
-  if (!address_form(statement.bytes[0], form)) return;
-  const auto operand = static_cast<std::size_t>(form.operand - 1);
+  // Only an absolute address: JP and CAL, LDW and PRE with a 16-bit value.
+  const AddressOperand form =
+      address_operand(TemplateTable[statement.template_index], scope.word_mode);
+  if (form.use == AddressUse::None || form.relative) return;
+  const std::size_t operand = form.operand;
   if (!statement.address_value(operand) || !inside(statement.operand_value[operand], scope)) return;
   // The word is read back from the encoded bytes, where the layout put them.
-  const int high = scope.word_mode ? form.high_byte_word_mode : form.high_byte;
   const auto word =
-      static_cast<std::uint16_t>(statement.bytes[form.low_byte] | statement.bytes[high] << 8);
-  entries.push_back({image_offset + form.low_byte, target_offset(word, scope)});
+      static_cast<std::uint16_t>(statement.bytes[form.low] | statement.bytes[form.high] << 8);
+  entries.push_back({image_offset + form.low, target_offset(word, scope)});
 }
 
 bool RelocationFile::create(const std::string& name) {

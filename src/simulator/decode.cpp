@@ -5,14 +5,19 @@
 #include "disassembler/decoder.h"
 #include "disassembler/instruction_text.h"
 #include "disassembler/labels.h"
-#include "disassembler/layout_reader.h"
 #include "disassembler/numbers.h"
 #include "hd61700/forms.h"
-#include "hd61700/instruction_set.h"
+#include "hd61700/layouts.h"
+#include "hd61700/operand_class.h"
 #include "hd61700/templates.h"
 
 namespace hdas::sim {
 namespace {
+
+// The operand of a relative jump (JR's own, or a row's ",JR" tail).
+std::size_t jump_operand(const InsnTemplate& row) {
+  return address_operand(row, false).operand;
+}
 
 bool has_count(const InsnTemplate& row) {
   return std::find(row.operands.begin(), row.operands.end(), operand_class::Count) !=
@@ -32,7 +37,7 @@ std::optional<Instruction> accepted(const dis::Decoded& d, std::uint16_t address
   out.assembled_form = instruction;
   if (d.jr_sign != 0) {
     // The offset itself: counted from the jump byte, the instruction's last.
-    const std::size_t k = dis::jump_operand(row);
+    const std::size_t k = jump_operand(row);
     const auto base = static_cast<std::uint16_t>(address + row.length - 1);
     out.values[k] =
         static_cast<std::uint16_t>(d.jr_sign == 2 ? base - d.values[k] : base + d.values[k]);
@@ -87,7 +92,7 @@ std::string InstructionWriter::text(const Instruction& instruction, const Addres
   d.size = instruction.length;
   const InsnTemplate& row = TemplateTable[instruction.row];
   if (instruction.jr_sign != 0) {
-    const std::size_t k = dis::jump_operand(row);
+    const std::size_t k = jump_operand(row);
     const auto base = static_cast<std::uint16_t>(instruction.address + row.length - 1);
     const std::uint16_t target = instruction.values[k];
     d.values[k] =

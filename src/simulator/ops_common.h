@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/operand_class.h"
 #include "simulator/alu.h"
 #include "simulator/decode.h"
 #include "simulator/machine.h"

@@ -76,8 +76,8 @@ void check_memory(const Machine& m, const MemoryBytes& e, std::vector<std::strin
 
 std::uint16_t default_entry(const dis::Program& program) {
   if (program.has_execute) return program.execute;
-  if (program.has_start_record && program.start_record <= 0xFFFF) {
-    return static_cast<std::uint16_t>(program.start_record);
+  if (program.has_start_record) {
+    return program.start_record;
   }
   return program.origin;
 }

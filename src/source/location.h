@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
 
 namespace hdas {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/encoder.h"
+#include "hd61700/selection.h"
+#include "hd61700/templates.h"
 #include "source/conditional.h"
 #include "source/directives.h"
 #include "source/line_reader.h"
@@ -42,84 +44,32 @@ bool inert_skipped_line(std::string_view text, Pass pass) {
   return true;
 }
 
-Error try_match(StatementContext& context, Statement& statement, std::uint16_t mask1,
-                std::uint16_t mask2) {
-  const Fields& f = statement.fields;
-  MatchRequest request;
-  request.mnemonic = f.mnemonic_text;
-  request.dialect = context.location.current_dialect;
-  request.has_operand1 = f.operand_count >= 1;
-  request.has_operand3 = f.operand_count >= 3;
-  request.operand1_text = f.operand_text[0];
-  request.paren_split = f.paren_split != 0;
-  std::copy(statement.operand_class.begin(), statement.operand_class.end(),
-            request.classes.begin());
-
-  MatchResult result;
-  const Error e = match_template(request, {mask1, mask2, MaskGeneric, MaskGeneric}, result);
-  if (result.kc_reinterpreted) statement.kc_reinterpreted = 1;
-  if (e != Ok) return e;
-  if (!context.location.fits(result.length)) return AssembleAddressOverFlow;
-  statement.template_index = result.template_index;
-  statement.byte_count = result.length;
-  context.location.location_counter += result.length;
-  return Ok;
-}
-
 Error instruction(StatementContext& context, Statement& statement) {
-  Fields& f = statement.fields;
+  const Fields& f = statement.fields;
+  // No mnemonic is this long, whether an ORG came or not.
   if (f.mnemonic_text.size() >= 6) return OperationTypeMismatch;
   if (!context.location.org_seen) return OrgNotEntry;
-  if (f.operand_count >= 5) return IllegalOperand;
 
   ExprContext expr{context.symbols, context.pass};
-  for (int k = 1; k <= 4 && k <= f.operand_count; ++k) {
-    std::string_view text = f.operand_text[k - 1];
-    if (k >= 2) {
-      if (text.front() == ',') {
-        text.remove_prefix(1);
-      } else if (!(text.front() == '(' && f.paren_split)) {
-        return IllegalComma;
-      }
-    }
-    OperandRequest request{k, text, f.mnemonic_text, context.location.current_dialect,
-                           statement.specific_index};
-    ClassifiedOperand operand;
-    expr.address_flag = 0;
-    const Error e = classify_operand(request, expr, operand);
-    if (e == OperandNotEntry) break;  // an empty operand, as after a trailing comma
-    if (e != Ok) return e;
-    if (operand.jr_sign != 0) statement.jr_sign = operand.jr_sign;
-    if (context.pass == Pass::Second && (operand.operand_class & 0x0F) == 14) {
-      return UndefinedLabel;
-    }
-    if (k == 2 && operand.specific != 0) {
-      statement.operand_class[0] = general_class(statement.operand_class[0]);
-    }
-    if (statement.specific_index == 0 && operand.specific != 0) {
-      statement.specific_index = operand.specific;
-    }
-    statement.operand_class[k - 1] = operand.operand_class;
-    statement.operand_value[k - 1] = operand.value;
-    if (expr.address_flag != 0) statement.mark_address_value(k - 1);
+  const InstructionLine line{f.mnemonic_text,
+                             std::span(f.operand_text).first(f.operand_count),
+                             f.paren_split != 0,
+                             context.location.current_dialect,
+                             context.location.level_flag,
+                             context.location.bytes_left()};
+  SelectedInstruction selected;
+  if (const Error e = select_instruction(line, expr, selected); e != Ok) return e;
+  statement.template_index = selected.row;
+  statement.byte_count = TemplateTable[selected.row].length;
+  context.location.location_counter += statement.byte_count;
+  statement.operand_value = selected.values;
+  for (std::size_t k = 0; k < selected.values.size(); ++k) {
+    if ((selected.address_operands >> k & 1) != 0) statement.mark_address_value(k);
   }
-
-  // An operand that names SX, SY or SZ asks for exactly that form; otherwise LEVEL 1 tries
-  // the forms that single out $31, $30 and $0 before the general ones.
-  if (statement.specific_index != 0) return try_match(context, statement, MaskExact, MaskExact);
-  if (!context.location.level_flag) {
-    return try_match(context, statement, MaskGeneric, MaskGeneric);
-  }
-  constexpr std::uint16_t attempts[4][2] = {{MaskExact, MaskExact},
-                                            {MaskGeneric, MaskExact},
-                                            {MaskExact, MaskGeneric},
-                                            {MaskGeneric, MaskGeneric}};
-  Error e = Ok;
-  for (const auto& masks : attempts) {
-    e = try_match(context, statement, masks[0], masks[1]);
-    if (e == Ok) break;
-  }
-  return e;
+  statement.jr_sign = selected.jr_sign;
+  statement.kc_reinterpreted = selected.kc_form;
+  statement.kc_warning = selected.kc_warning;
+  return Ok;
 }
 
 }  // namespace
@@ -145,12 +95,11 @@ void Statement::clear(std::uint32_t location_counter) {
               bytes.begin() + std::min<std::size_t>(byte_count, bytes.size()), std::uint8_t{0});
   }
   kc_reinterpreted = 0;
+  kc_warning = false;
   in_expansion = false;
   listed_as_written = false;
-  specific_index = 0;
   jr_sign = 0;
   byte_count = 0;
-  operand_class.fill(0);
   operand_value.fill(0);
   address_values.fill(0);
   incbin_data = {};

@@ -107,13 +107,12 @@ struct Statement {
   // needs to empty only that much.
   std::array<std::uint8_t, 256> bytes{};
   std::uint16_t kc_reinterpreted = 0;
+  bool kc_warning = false;  // the listing reports the KC reading (in the AI dialect)
   // The line comes from the expansion of a macro (listed with "+" after its number), or
   // is a line of a macro's body, listed as written.
   bool in_expansion = false;
   bool listed_as_written = false;
-  std::uint16_t specific_index = 0;
   std::uint16_t jr_sign = 0;
-  std::array<std::uint16_t, 4> operand_class{};
   std::array<std::uint16_t, 4> operand_value{};
   // Which values used an Address symbol, for the relocation table: bit j stands for word j
   // of a DW (its value is in `bytes`), or for operand j of an instruction.

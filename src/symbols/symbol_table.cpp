@@ -45,7 +45,7 @@ bool SymbolTable::store_name(std::string_view name, Entry& entry) {
   if (name_blocks_.empty() || NameBlockSize - block_used_ < name.size()) {
     if (name_blocks_.size() > 0xFFFF) return false;
     try {
-      name_blocks_.push_back(std::make_unique_for_overwrite<char[]>(NameBlockSize));
+      name_blocks_.push_back(std::unique_ptr<char[]>(new char[NameBlockSize]));
     } catch (const std::bad_alloc&) {
       return false;
     }

@@ -1,7 +1,8 @@
 // The example programs as a user would take them back: assembled by hd61700-as into each
 // object format (and /b, /h), disassembled by hd61700-dis, assembled again with the
 // command line that the source opens with; the object text must be the same, byte for
-// byte. In byte and in word mode, and in the KC and EU dialects.
+// byte. In byte and in word mode, in the KC and EU dialects, traced and (with
+// --no-trace --specific, the output of before tracing came) not.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@ struct Case {
   std::string format;  // the assembler's option ("" for .bas)
   bool word_mode;
   std::string dialect = "ai";
+  bool trace = true;
 };
 
 std::string extension(const std::string& format) {
@@ -45,6 +47,9 @@ std::vector<Case> cases() {
     }
     out.push_back({example, "", false, "kc"});
     out.push_back({example, "/q", true, "eu"});
+    out.push_back({example, "", false, "ai", false});
+    out.push_back({example, "/b", false, "ai", false});
+    out.push_back({example, "/q", true, "eu", false});
   }
   return out;
 }
@@ -52,7 +57,8 @@ std::vector<Case> cases() {
 std::string case_name(const testing::TestParamInfo<Case>& info) {
   const Case& c = info.param;
   std::string format = c.format.empty() ? "bas" : extension(c.format).substr(1);
-  return c.example + "_" + format + (c.word_mode ? "_word" : "") + "_" + c.dialect;
+  return c.example + "_" + format + (c.word_mode ? "_word" : "") + "_" + c.dialect +
+         (c.trace ? "" : "_no_trace");
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -73,7 +79,7 @@ std::string start_of(const std::string& bas) {
 
 void PrintTo(const Case& c, std::ostream* out) {
   *out << c.example << " " << (c.format.empty() ? "(.bas)" : c.format) << (c.word_mode ? " /w" : "")
-       << " " << c.dialect;
+       << " " << c.dialect << (c.trace ? "" : " --no-trace --specific");
 }
 
 class ExampleRoundTrip : public testing::TestWithParam<Case> {};
@@ -104,6 +110,7 @@ TEST_P(ExampleRoundTrip, GivesTheSameObjectText) {
 
   args = {object, "-o", "round.asm", "--dialect", c.dialect};
   if (c.word_mode) args.push_back("--word");
+  if (!c.trace) args.insert(args.end(), {"--no-trace", "--specific"});
   // A raw image and a .pas text carry no address: the header of the .bas gives it.
   if (c.format == "/b" || c.format == "/s") {
     args.push_back("--org");

@@ -1,6 +1,7 @@
 // The decoder and the encoder as each other's test: bytes -> source -> bytes, through the
 // whole assembler. Every row of the table in each dialect, in byte and in word mode; full
-// 64 KiB images of random bytes and of random instructions (fixed seeds).
+// 64 KiB images of random bytes and of random instructions (fixed seeds). Each with
+// tracing and without.
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,15 @@
 #include "disassembler/decoder.h"
 #include "disassembler/disassembler.h"
 #include "disassembler/instruction_text.h"
-#include "disassembler/layout_reader.h"
 #include "hd61700/encoder.h"
 #include "hd61700/forms.h"
+#include "hd61700/operand_kind.h"
+#include "hd61700/selection.h"
 #include "hd61700/templates.h"
 #include "run_source.h"
 
 namespace hdas::dis {
 namespace {
-
-using namespace operand_class;
 
 const InstructionForms& forms() {
   static const InstructionForms built;
@@ -79,31 +79,36 @@ std::array<std::uint16_t, 4> row_values(const InsnTemplate& row, bool edges,
   static constexpr std::uint16_t EdgeRegisters[3] = {31, 30, 0};
   std::array<std::uint16_t, 4> values{};
   for (std::size_t k = 0; k < 4; ++k) {
-    const std::uint16_t cls = row.operands[k];
     if (register_operand(row, k)) {
       values[k] = edges ? EdgeRegisters[k % 3] : static_cast<std::uint16_t>(k + 1);
       continue;
     }
-    if ((cls >> 8) >= 0x06) continue;
-    switch (cls & 0x0F) {
-      case Count & 0x0F:
+    switch (operand_kind(row, k)) {
+      case OperandKind::Count:
         values[k] = edges ? 8 : 4;
         break;
-      case Imm5:
+      case OperandKind::Imm5:
         values[k] = edges ? 31 : 3;
         break;
-      case Jump:
+      case OperandKind::Jump:
         values[k] = static_cast<std::uint16_t>(edges ? address - 9 : address + 9);
         break;
-      case Imm8:
+      case OperandKind::Imm8:
+      case OperandKind::IndexDisplacement:
         values[k] = edges ? 0xFF : static_cast<std::uint16_t>(0x10 + k);
         break;
-      case Imm16:
+      case OperandKind::Imm16:
         values[k] = edges ? 0xFFFF : 0x1234;
         break;
-      default:
+      case OperandKind::Register:
+      case OperandKind::Indirect:
+      case OperandKind::IndexRegister:
         // $SX and the like: the register they name.
-        values[k] = (cls & 0x70) == 0x30 ? 31 : (cls & 0x70) == 0x20 ? 30 : 0;
+        values[k] = static_cast<std::uint16_t>(specific_number(row.operands[k]));
+        break;
+      case OperandKind::None:
+      case OperandKind::SpecialRegister:
+      case OperandKind::Condition:
         break;
     }
   }
@@ -149,12 +154,19 @@ TEST_P(EveryRow, DecodesToItselfAndAssemblesBack) {
     const auto text = texts.text(d, p.level1);
     ASSERT_TRUE(text) << "row " << p.row;
   }
-  DisassemblyOptions options;
-  options.dialect = dialect;
-  const std::string text = disassemble(program, options, forms()).text;
-  EXPECT_EQ(db_lines(text), 0u);
-  EXPECT_NE(text.find("LEVEL   0"), std::string::npos);
-  EXPECT_EQ(assemble_image(text, word_mode), program.bytes) << text.substr(0, 2000);
+  // Every byte decoded, without tracing, and with tracing told that all of it is code;
+  // with $SX where it is and with $31 where that gives the same bytes.
+  for (const bool trace : {false, true}) {
+    DisassemblyOptions options;
+    options.dialect = dialect;
+    options.trace = trace;
+    options.specific = !trace;
+    if (trace) options.code = {{Origin, static_cast<std::uint16_t>(address - 1)}};
+    const std::string text = disassemble(program, options, forms()).text;
+    EXPECT_EQ(db_lines(text), 0u);
+    EXPECT_NE(text.find("LEVEL   0"), std::string::npos);
+    EXPECT_EQ(assemble_image(text, word_mode), program.bytes) << text.substr(0, 2000);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, EveryRow,
@@ -207,22 +219,20 @@ std::vector<std::uint8_t> instruction_stream(std::mt19937& random, bool word_mod
     request.byte_count = length;
     request.word_mode = word_mode;
     for (std::size_t k = 0; k < 4; ++k) {
-      const std::uint16_t cls = row.operands[k];
       std::uint16_t& v = request.values[k];
+      const OperandKind kind = operand_kind(row, k);
       if (register_operand(row, k)) {
         v = static_cast<std::uint16_t>(random() % 32);
-      } else if ((cls >> 8) >= 0x06) {
-        v = 0;
-      } else if (cls == Jump) {
+      } else if (kind == OperandKind::Jump) {
         v = static_cast<std::uint16_t>(address + static_cast<int>(random() % 201) - 100);
-      } else if ((cls & 0x0F) == Imm16) {
+      } else if (kind == OperandKind::Imm16) {
         v = static_cast<std::uint16_t>(random() % 2 ? random()
                                                     : random() % (word_mode ? 0x8000 : 0x10000));
-      } else if ((cls & 0x0F) == Imm8) {
+      } else if (kind == OperandKind::Imm8 || kind == OperandKind::IndexDisplacement) {
         v = static_cast<std::uint16_t>(random() % 256);
-      } else if ((cls & 0x0F) == Imm5) {
+      } else if (kind == OperandKind::Imm5) {
         v = static_cast<std::uint16_t>(random() % 32);
-      } else if ((cls & 0x0F) == (Count & 0x0F)) {
+      } else if (kind == OperandKind::Count) {
         v = static_cast<std::uint16_t>(2 + random() % 7);
       }
     }
@@ -249,6 +259,7 @@ TEST_P(FullImage, AssemblesBackToTheSameImage) {
 
   // The options vary with the seed, so that each meets every kind of image.
   DisassemblyOptions options;
+  options.trace = false;
   options.dialect = Dialects[c.seed % 3];
   options.addresses = c.seed % 4 == 1;
   options.data_labels = c.seed % 5 != 2;
@@ -266,15 +277,37 @@ TEST_P(FullImage, AssemblesBackToTheSameImage) {
           {"S" + std::to_string(n), static_cast<std::uint16_t>(random() % 0x8000), 4u + n});
     }
   }
+  const auto same_image = [&](const std::string& text) {
+    const std::vector<std::uint8_t> back = assemble_image(text, c.word_mode);
+    ASSERT_EQ(back.size(), bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      ASSERT_EQ(back[i], bytes[i]) << "at offset " << i;
+    }
+  };
   const Disassembly result = disassemble(program, options, forms());
   if (c.instructions && options.data.empty()) {
     EXPECT_EQ(db_lines(result.text), 0u);
   }
-  const std::vector<std::uint8_t> back = assemble_image(result.text, c.word_mode);
-  ASSERT_EQ(back.size(), bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    ASSERT_EQ(back[i], bytes[i]) << "at offset " << i;
+  same_image(result.text);
+
+  // Traced: data wherever the flow does not go; entry points, a --code region, tables
+  // and the register spelling as the seed has them.
+  options.trace = true;
+  options.tables = c.seed % 2 == 0;
+  options.specific = c.seed % 3 == 1;
+  for (int n = 0; n < 20; ++n) {
+    const auto entry = static_cast<std::uint16_t>(random() % (c.word_mode ? 0x8000 : 0x10000));
+    std::string message;
+    if (check_entry(program, entry, options.data, message)) options.entries.push_back(entry);
   }
+  if (c.seed % 4 == 2) {
+    options.code = {{0x4000, 0x40FF}};
+    std::string message;
+    ASSERT_TRUE(check_code_ranges(program, options.code, options.data, message)) << message;
+  }
+  const Disassembly traced = disassemble(program, options, forms());
+  same_image(traced.text);
+  if (HasFailure()) ADD_FAILURE() << "traced: " << traced.split;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FullImage, testing::ValuesIn(image_cases()), image_case_name);

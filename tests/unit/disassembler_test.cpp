@@ -28,13 +28,13 @@ const InstructionForms& forms() {
 // What the decoder and the spelling make of bytes at an address: the line, "LEVEL 0 "
 // before it when it needs that, or the status.
 std::string line_of(std::vector<std::uint8_t> bytes, std::uint16_t address, bool word_mode,
-                    Dialect dialect = Dialect::AI) {
+                    Dialect dialect = Dialect::AI, bool plain_registers = false) {
   const Decoded d = decode(bytes, address, word_mode);
   if (d.status == DecodeStatus::CutOff) return "cut off";
   if (d.status == DecodeStatus::NoRow) {
     return d.unreachable_jump ? "jump byte" : d.bad_padding ? "padding" : "no row";
   }
-  InstructionTexts texts(forms(), dialect);
+  InstructionTexts texts(forms(), dialect, plain_registers);
   const auto text = texts.text(d, true);
   if (!text) return "no line";
   return (text->level1 ? "" : "LEVEL 0 ") + texts.line(d, *text).text() + " /" +
@@ -96,7 +96,25 @@ TEST(Decoder, WritesEachDialectsOwnForms) {
   EXPECT_EQ(line_of({0x12, 0x03}, 0x7000, false, Dialect::EU), "OCB $3 /2");
 }
 
-// The LEVEL changes only where a line needs the other one.
+// Under LEVEL 1 the short forms are also what $31, $30, $0 give.
+TEST(Decoder, RegistersAsUsersWriteThem) {
+  const struct {
+    std::vector<std::uint8_t> bytes;
+    Dialect dialect;
+    std::string_view line;
+  } cases[] = {
+      {{0x02, 0x05}, Dialect::AI, "LD $5,$31 /2"}, {{0x02, 0x05}, Dialect::EU, "LD $5,$31 /2"},
+      {{0x02, 0x05}, Dialect::KC, "LD $5,$31 /2"}, {{0x20, 0x01}, Dialect::AI, "ST $1,(IX+$31) /2"},
+      {{0x89, 0x40}, Dialect::AI, "SBW $0,$0 /2"}, {{0x11, 0x25}, Dialect::AI, "LD $5,($30) /2"},
+      {{0xA6, 0x05}, Dialect::AI, "PHSW $5 /2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(line_of(c.bytes, 0x7000, false, c.dialect, true), c.line) << int{c.bytes[0]};
+  }
+}
+
+// The LEVEL changes only where a line needs the other one; under LEVEL 0 a short form
+// keeps its $SX.
 TEST(Disassembler, LevelLinesOnlyWhereNeeded) {
   Program p;
   p.origin = 0x100;
@@ -111,15 +129,25 @@ TEST(Disassembler, LevelLinesOnlyWhereNeeded) {
             "        LD      $1,$3\n"
             "        LD      $5,$SX\n"
             "        LD      $5,$30\n");
+  DisassemblyOptions specific;
+  specific.specific = true;
+  p.bytes.resize(3);
+  p.bytes.insert(p.bytes.end(), {0x02, 0x05});
+  EXPECT_NE(disassemble(p, {}, forms()).text.find("        LD      $5,$31\n"), std::string::npos);
+  EXPECT_NE(disassemble(p, specific, forms()).text.find("        LD      $5,$SX\n"),
+            std::string::npos);
 }
 
 TEST(Disassembler, LabelsForTargetsInsideThePicture) {
   Program p;
   p.origin = 0x1000;
-  // JP into the middle of the LD, CAL to outside, LDW of an address inside, a JR back.
+  // JP into the middle of the LD, CAL to outside, LDW of an address inside, a JR back;
+  // every byte decoded (tracing would leave the LD out: the JP goes past it).
   p.bytes = {0x37, 0x05, 0x10, 0x42, 0x01, 0x05, 0x77, 0x00,
              0x20, 0xD1, 0x02, 0x03, 0x10, 0xB7, 0x8E};
-  const std::string text = disassemble(p, {}, forms()).text;
+  DisassemblyOptions no_trace;
+  no_trace.trace = false;
+  const std::string text = disassemble(p, no_trace, forms()).text;
   const std::string body = text.substr(text.find("ORG"));
   EXPECT_EQ(body,
             "ORG     &H1000\n"
@@ -128,7 +156,7 @@ TEST(Disassembler, LabelsForTargetsInsideThePicture) {
             "        CAL     &H2000\n"
             "        LDW     $2,L1003\n"
             "        JR      L1000\n");
-  DisassemblyOptions no_data;
+  DisassemblyOptions no_data = no_trace;
   no_data.data_labels = false;
   EXPECT_NE(disassemble(p, no_data, forms()).text.find("LDW     $2,&H1003"), std::string::npos);
 }
@@ -151,6 +179,16 @@ TEST(Input, KindsAndAddresses) {
   ASSERT_TRUE(load_program(":02E00000F80026\r\n:00000001FF\r\n", {false, true, {}}, p, f))
       << f.message;
   EXPECT_EQ(p.origin, 0x7000);
+  // A start-address record: segment and offset (type 03) or linear (type 05); in word
+  // mode a word address.
+  ASSERT_TRUE(load_program(":02700000F80096\r\n:040000030000700188\r\n:00000001FF\r\n", {}, p, f))
+      << f.message;
+  EXPECT_TRUE(p.has_start_record && p.start_record == 0x7001);
+  ASSERT_TRUE(load_program(":02E00000F80026\r\n:040000050000700285\r\n:00000001FF\r\n",
+                           {false, true, {}}, p, f))
+      << f.message;
+  EXPECT_TRUE(p.has_start_record && p.start_record == 0x3801);
+  EXPECT_FALSE(p.has_execute);
   // The last two bytes of memory.
   ASSERT_TRUE(load_program(":02FFFE00F8F811\r\n:00000001FF\r\n", {}, p, f)) << f.message;
   EXPECT_EQ(p.end(), 0x10000u);
@@ -207,6 +245,17 @@ TEST(CommandLine, OptionsAndTheirValues) {
   EXPECT_EQ(c.options.data[0].last, 20);
   EXPECT_EQ(c.options.output, "out.asm");
   EXPECT_EQ(c.options.symbols, "game.sym");
+  EXPECT_TRUE(c.options.trace);
+  EXPECT_FALSE(c.options.tables || c.options.specific || c.options.stats);
+  EXPECT_EQ(parse({"g.bin", "--entry", "&H7010", "--entry", "MAIN", "--code", "0x7000-0x700F",
+                   "--no-trace", "--tables", "--specific", "--stats"},
+                  c),
+            "");
+  EXPECT_EQ(c.options.entries, (std::vector<std::string>{"&H7010", "MAIN"}));
+  ASSERT_EQ(c.options.code.size(), 1u);
+  EXPECT_EQ(c.options.code[0].last, 0x700F);
+  EXPECT_FALSE(c.options.trace);
+  EXPECT_TRUE(c.options.tables && c.options.specific && c.options.stats);
   EXPECT_EQ(parse({"--", "--raw"}, c), "");
   EXPECT_EQ(c.options.input, "--raw");
   EXPECT_EQ(parse({"x", "--help"}, c), "");
@@ -222,6 +271,8 @@ TEST(CommandLine, OptionsAndTheirValues) {
       {{"a", "--org", "0x"}, "not an address"},
       {{"a", "--data", "10"}, "not a range"},
       {{"a", "--data", "-10"}, "not a range"},
+      {{"a", "--code", "10"}, "--code 10: not a range"},
+      {{"a", "--entry"}, "needs an address or a label"},
       {{"a", "--dialect", "xy"}, "not ai, kc or eu"},
       {{"a", "-o", "x", "-o", "y"}, "twice"},
       {{"a", "--org=5"}, "unknown option"},

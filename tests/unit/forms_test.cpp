@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "hd61700/descriptions.h"
 #include "hd61700/matcher.h"
+#include "hd61700/selection.h"
+#include "hd61700/suggestions.h"
 #include "hd61700/templates.h"
-#include "source/statement.h"
+#include "run_source.h"
 
 namespace hdas {
 namespace {
@@ -96,45 +100,66 @@ TEST(Forms, LevelAndJumpFacts) {
   EXPECT_FALSE(is_relative_jump(TemplateTable[row_of(0x37, 0x00)]));
 }
 
-// Every way of writing a row, and its example, goes through statement processing in both
-// passes: it must reach that row and give the example's bytes; the AI dialect must warn
-// exactly where the spelling says.
-TEST(Forms, EverySpellingReachesItsRowThroughStatementProcessing) {
+// Every way of writing a row, and its example, goes through a whole run: it must reach
+// that row and give the example's bytes; the AI dialect must warn exactly where the
+// spelling says. The lines of a dialect stand one after the other from 7000h, each jump
+// target moved with its line, so that its jump byte is the example's.
+TEST(Forms, EverySpellingReachesItsRowInARun) {
   for (const Dialect dialect : Dialects) {
+    SCOPED_TRACE(dialect_name(dialect));
+    struct Line {
+      std::size_t row;
+      const Spelling* spelling;
+      std::size_t offset;  // of its bytes in the image
+    };
+    std::vector<Line> lines;
+    std::string source = " #" + std::string(dialect_name(dialect)) + "\n ORG &H7000\n";
+    std::vector<std::uint8_t> expected;
+    std::set<int> warned_lines;
     for (std::size_t i = 0; i < TemplateCount; ++i) {
       const std::span<const Spelling> spellings = forms().spellings(i, dialect);
       const std::optional<Example>& example = forms().example(i, dialect);
-      ASSERT_FALSE(spellings.empty()) << i << " " << dialect_name(dialect);
+      ASSERT_FALSE(spellings.empty()) << i;
       ASSERT_TRUE(example.has_value()) << i;
       EXPECT_EQ(example->line, spellings.front().example);
       EXPECT_EQ(example->bytes.size(), TemplateTable[i].length);
       for (const Spelling& s : spellings) {
-        SCOPED_TRACE(std::string(dialect_name(dialect)) + " row " + std::to_string(i) + ": " +
-                     s.example);
-        const std::string text =
-            " #" + std::string(dialect_name(dialect)) + "\n ORG &H7000\n " + s.example + "\n";
-        SymbolTable symbols;
-        SourceStack sources;
-        sources.main.bytes.assign(text.begin(), text.end());
-        StatementContext context{symbols, sources};
-        Statement statement;
-        for (const Pass pass : {Pass::First, Pass::Second}) {
-          context.begin_pass(pass, {});
-          for (int k = 0; k < 3; ++k) {
-            statement.clear(context.location.location_counter);
-            SourceLine source_line;
-            ASSERT_EQ(read_line(context, source_line), Ok);
-            ASSERT_EQ(process_statement(context, statement, source_line), Ok);
-          }
-          ASSERT_EQ(statement.template_index, i);
-        }
-        EXPECT_EQ(statement.kc_reinterpreted != 0 && dialect == Dialect::AI, s.warned);
-        ASSERT_EQ(encode_statement(context, statement, false), Ok);
-        EXPECT_TRUE(
-            std::equal(example->bytes.begin(), example->bytes.end(), statement.bytes.begin()));
         EXPECT_EQ(s.text(), s.operands.empty() ? s.mnemonic : s.mnemonic + " " + s.operands);
+        std::string text = s.example;
+        char target[8];
+        std::snprintf(target, sizeof target, "&H%04X",
+                      static_cast<unsigned>(ExampleAddress + expected.size() + 0x10));
+        if (const std::size_t at = text.find("&H7010"); at != std::string::npos) {
+          text.replace(at, 6, target);
+        }
+        lines.push_back({i, &s, expected.size()});
+        source += " " + text + "\n";
+        if (s.warned) warned_lines.insert(static_cast<int>(lines.size()) + 2);
+        expected.insert(expected.end(), example->bytes.begin(), example->bytes.end());
       }
     }
+    Options options;
+    options.raw_image = true;
+    const testing_support::RunResult run = testing_support::assemble(source, options);
+    ASSERT_EQ(run.status, 0) << run.console.substr(run.console.rfind("LINE"));
+    const std::string& image = run.files.at("t.bin");
+    // The first line whose bytes differ (the others after it stand elsewhere then).
+    for (const Line& line : lines) {
+      const std::size_t length = TemplateTable[line.row].length;
+      ASSERT_EQ(image.substr(line.offset, length),
+                std::string(expected.begin() + static_cast<std::ptrdiff_t>(line.offset),
+                            expected.begin() + static_cast<std::ptrdiff_t>(line.offset + length)))
+          << "row " << line.row << ": " << line.spelling->example;
+    }
+    EXPECT_EQ(image.size(), expected.size());
+    // The lines that the console warns about, by their numbers.
+    std::set<int> warnings;
+    for (std::size_t at = 0; (at = run.console.find("\nLINE ", at)) != std::string::npos; ++at) {
+      if (run.console.compare(run.console.find('\n', at + 1), 10, "\nWARNING: ") == 0) {
+        warnings.insert(std::stoi(run.console.substr(at + 6, 5)));
+      }
+    }
+    EXPECT_EQ(warnings, warned_lines);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/usage.h"
+#include "hd61700/descriptions.h"
 
 namespace hdas {
 namespace {

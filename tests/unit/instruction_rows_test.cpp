@@ -1,15 +1,16 @@
 // Every row of the template table, reached from a source line of its own: the line is
-// built from the row's name and operand classes and goes through statement processing in
-// both passes, so no row may be shadowed by an earlier one of the same name.
+// built from the row's name and operand classes and goes through a whole run, so no row
+// may be shadowed by an earlier one of the same name.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
+#include "hd61700/operand_kind.h"
 #include "hd61700/templates.h"
-#include "source/statement.h"
+#include "run_source.h"
 
 namespace hdas {
 namespace {
@@ -31,18 +32,14 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-std::string main_register(std::uint8_t low, const Spelling& s) {
-  if (s.eu && s.named && low != 0x80) return low == 0xB0 ? "#0" : low == 0xA0 ? "#1" : "#2";
-  switch (low) {
-    case 0x90:
-      return s.named ? (s.lower_case ? "$sz" : "$SZ") : "$0";
-    case 0xA0:
-      return s.named ? (s.lower_case ? "$sy" : "$SY") : "$30";
-    case 0xB0:
-      return s.named ? (s.lower_case ? "$sx" : "$SX") : "$31";
-    default:
-      return "$5";
-  }
+// A main register: $5, or the register that a short form names, as a number or by name.
+std::string main_register(std::uint16_t cls, const Spelling& s) {
+  const int specific = specific_number(cls);
+  if (specific < 0) return "$5";
+  if (!s.named) return "$" + std::to_string(specific);
+  if (s.eu) return specific == 31 ? "#0" : specific == 30 ? "#1" : "#2";
+  const std::string name = specific == 31 ? "$SX" : specific == 30 ? "$SY" : "$SZ";
+  return s.lower_case ? lower(name) : name;
 }
 
 // A special register or a condition: the first name of the code, or with the named
@@ -61,33 +58,39 @@ std::string code_name(std::string_view mnemonic, std::uint16_t code, const Spell
   return s.lower_case ? lower(name) : name;
 }
 
-std::string index_prefix(std::uint8_t mode, const Spelling& s) {
+std::string index_prefix(std::uint16_t cls, const Spelling& s) {
   // The upper-case spelling, or one of the other two of the table.
-  const NamedCode* first = IndexBaseTable + (mode - 2) * 3;
+  const NamedCode* first = IndexBaseTable + index_base(cls) * 3;
   return std::string(first[s.named ? (s.lower_case ? 2 : 1) : 0].name);
 }
 
-std::string operand_text(std::string_view mnemonic, std::uint16_t cls, const Spelling& s) {
-  const auto mode = static_cast<std::uint8_t>(cls >> 8);
-  const auto low = static_cast<std::uint8_t>(cls & 0xFF);
-  if (mode >= 0x06) return code_name(mnemonic, cls, s);
-  if (mode == 0x01) return "(" + main_register(static_cast<std::uint8_t>(low + 0x80), s) + ")";
-  if (mode >= 0x02) {
-    return index_prefix(mode, s) + (low >= 0x80 ? main_register(low, s) : "10") + ")";
-  }
-  if (low >= 0x80) return main_register(low, s);
-  switch (cls) {
-    case Count:
+std::string operand_text(const InsnTemplate& row, std::size_t k, const Spelling& s) {
+  const std::uint16_t cls = row.operands[k];
+  switch (operand_kind(row, k)) {
+    case OperandKind::SpecialRegister:
+    case OperandKind::Condition:
+      return code_name(row.name_view(), cls, s);
+    case OperandKind::Indirect:
+      return "(" + main_register(cls, s) + ")";
+    case OperandKind::IndexRegister:
+      return index_prefix(cls, s) + main_register(cls, s) + ")";
+    case OperandKind::IndexDisplacement:
+      return index_prefix(cls, s) + "10)";
+    case OperandKind::Register:
+      return main_register(cls, s);
+    case OperandKind::Count:
       return s.eu ? (s.lower_case ? "l4" : "L4") : "4";
-    case Imm5:
+    case OperandKind::Imm5:
       return "3";
-    case Jump:
+    case OperandKind::Jump:
       return "TARGET";
-    case Imm8:
+    case OperandKind::Imm8:
       return "10";
-    default:
-      return "&H1200";  // Imm16
+    case OperandKind::Imm16:
+    case OperandKind::None:
+      break;
   }
+  return "&H1200";
 }
 
 // The EU name of a row: STL, LDL, PPO, PSR, GSR as OCB, ICB, PCB, PRA, GRA, a final M as
@@ -110,7 +113,7 @@ std::string source_line(const InsnTemplate& row, const Spelling& s) {
   std::string line = "TARGET: " + (s.lower_case ? lower(name) : name);
   for (std::size_t k = 0; k < 4 && row.operands[k] != 0; ++k) {
     line += k == 0 ? " " : ",";
-    line += operand_text(row.name_view(), row.operands[k], s);
+    line += operand_text(row, k, s);
   }
   return line;
 }
@@ -121,92 +124,98 @@ bool second_byte_holds_bits(std::uint8_t encoding) {
   return encoding != 0 && encoding != 18 && encoding != 19 && encoding != 20 && encoding != 22;
 }
 
-class InstructionRows : public testing::Test {
- protected:
-  // Assembles the dialect, ORG, LEVEL and the line in both passes and checks that the line matched
-  // `index` each time and encodes with the row's opcode.
-  void expect_reaches(std::size_t index, const std::string& line, int level,
-                      Dialect dialect = Dialect::AI) {
-    const InsnTemplate& row = TemplateTable[index];
-    SCOPED_TRACE("row " + std::to_string(index) + ": " + line);
-    SymbolTable symbols;
-    SourceStack sources;
-    const std::string directive = dialect == Dialect::EU   ? " #EU"
-                                  : dialect == Dialect::KC ? " #KC"
-                                                           : " #AI";
-    const std::string text =
-        directive + "\n ORG &H100\n LEVEL " + std::to_string(level) + "\n" + line + "\n";
-    sources.main.bytes.assign(text.begin(), text.end());
-    StatementContext context{symbols, sources};
-    Statement statement;
-    for (const Pass pass : {Pass::First, Pass::Second}) {
-      context.begin_pass(pass, {});
-      Error e = Ok;
-      for (int k = 0; k < 4 && e == Ok; ++k) {
-        statement.clear(context.location.location_counter);
-        SourceLine source_line;
-        e = read_line(context, source_line);
-        if (e == Ok) e = process_statement(context, statement, source_line);
-      }
-      ASSERT_EQ(e, Ok) << (pass == Pass::First ? "pass 1" : "pass 2");
-      EXPECT_EQ(statement.template_index, index) << "reached " << statement.template_index;
-      EXPECT_EQ(statement.byte_count, row.length);
-      EXPECT_EQ(context.location.location_counter, 0x100u + row.length);
-    }
-    ASSERT_EQ(encode_statement(context, statement, false), Ok);
-    EXPECT_EQ(statement.bytes[0], row.opcode);
-    if (second_byte_holds_bits(row.encoding)) {
-      EXPECT_EQ(statement.bytes[1] & 0xE0, row.bits);
-    }
-  }
+struct RowLine {
+  std::size_t row;
+  std::string line;  // its label and jump target written TARGET
 };
 
-// $31, $30 and $0 select the short forms under LEVEL 1, the default.
-TEST_F(InstructionRows, EveryRowFromNumberedRegistersUnderLevel1) {
-  for (std::size_t i = 0; i < TemplateCount; ++i) {
-    expect_reaches(i, source_line(TemplateTable[i], {false, false}), 1);
+// Assembles the lines in one run, each with a label of its own for TARGET, under the
+// dialect and LEVEL, and checks that each line gave its row: its length, its opcode and
+// its bits.
+void expect_reaches(const std::vector<RowLine>& lines, int level, Dialect dialect = Dialect::AI) {
+  std::string source = dialect == Dialect::EU   ? " #EU\n"
+                       : dialect == Dialect::KC ? " #KC\n"
+                                                : " #AI\n";
+  source += " ORG &H100\n LEVEL " + std::to_string(level) + "\n";
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    std::string line = lines[n].line;
+    const std::string label = "T" + std::to_string(n);
+    for (std::size_t at; (at = line.find("TARGET")) != std::string::npos;) {
+      line.replace(at, 6, label);
+    }
+    source += line + "\n";
   }
+  Options options;
+  options.raw_image = true;
+  const testing_support::RunResult run = testing_support::assemble(source, options);
+  ASSERT_EQ(run.status, 0) << run.console.substr(run.console.rfind("LINE"));
+  const std::string& image = run.files.at("t.bin");
+  std::size_t offset = 0;
+  for (const RowLine& line : lines) {
+    const InsnTemplate& row = TemplateTable[line.row];
+    SCOPED_TRACE("row " + std::to_string(line.row) + ": " + line.line);
+    // The first line that gave another row (the others after it stand elsewhere then).
+    ASSERT_LE(offset + row.length, image.size());
+    ASSERT_EQ(static_cast<std::uint8_t>(image[offset]), row.opcode);
+    if (second_byte_holds_bits(row.encoding)) {
+      ASSERT_EQ(static_cast<std::uint8_t>(image[offset + 1]) & 0xE0, row.bits);
+    }
+    offset += row.length;
+  }
+  EXPECT_EQ(offset, image.size()) << "the lengths of the rows";
+}
+
+// $31, $30 and $0 select the short forms under LEVEL 1, the default.
+TEST(InstructionRows, EveryRowFromNumberedRegistersUnderLevel1) {
+  std::vector<RowLine> lines;
+  for (std::size_t i = 0; i < TemplateCount; ++i) {
+    lines.push_back({i, source_line(TemplateTable[i], {false, false})});
+  }
+  expect_reaches(lines, 1);
 }
 
 // $SX, $SY and $SZ select them under LEVEL 0 as well; every other line is written in
 // lower case, with the other spellings of the index prefixes, conditions and special
 // registers.
-TEST_F(InstructionRows, EveryRowFromNamedRegistersUnderLevel0) {
+TEST(InstructionRows, EveryRowFromNamedRegistersUnderLevel0) {
+  std::vector<RowLine> lines;
   for (std::size_t i = 0; i < TemplateCount; ++i) {
-    expect_reaches(i, source_line(TemplateTable[i], {true, i % 2 == 0}), 0);
+    lines.push_back({i, source_line(TemplateTable[i], {true, i % 2 == 0})});
   }
+  expect_reaches(lines, 0);
 }
 
 // The same with the EU names and #0, #1, #2 for SX, SY, SZ; and in the KC dialect,
 // whose names are those of AI.
-TEST_F(InstructionRows, EveryRowFromEuNamesUnderLevel0) {
+TEST(InstructionRows, EveryRowFromEuNamesUnderLevel0) {
+  std::vector<RowLine> lines;
   for (std::size_t i = 0; i < TemplateCount; ++i) {
-    expect_reaches(i, source_line(TemplateTable[i], {true, i % 2 == 1, true}), 0, Dialect::EU);
+    lines.push_back({i, source_line(TemplateTable[i], {true, i % 2 == 1, true})});
   }
+  expect_reaches(lines, 0, Dialect::EU);
 }
 
-TEST_F(InstructionRows, EveryRowInTheKcDialect) {
+TEST(InstructionRows, EveryRowInTheKcDialect) {
+  std::vector<RowLine> lines;
   for (std::size_t i = 0; i < TemplateCount; ++i) {
-    expect_reaches(i, source_line(TemplateTable[i], {false, i % 2 == 1}), 1, Dialect::KC);
+    lines.push_back({i, source_line(TemplateTable[i], {false, i % 2 == 1})});
   }
+  expect_reaches(lines, 1, Dialect::KC);
 }
 
 // Under LEVEL 0 the numbers 31, 30 and 0 are registers like any other: the line of a
 // short form reaches the general row of its group.
-TEST_F(InstructionRows, NumberedRegistersUnderLevel0TakeTheGeneralForm) {
-  struct Case {
-    std::string line;
-    std::size_t row;
-  };
-  const Case cases[] = {
-      {"TARGET: LD $5,$31", 19},            // 0x02 bits 0x60
-      {"TARGET: LD $5,($0),TARGET", 143},   // 0x11 bits 0xE0
-      {"TARGET: ST $5,(IZ-$30)", 229},      // 0x21 bits 0xE0
-      {"TARGET: ADC (IX+$31),$5", 325},     // 0x38 bits 0x60
-      {"TARGET: LDM $5,$0,4", 885},         // 0xC2 bits 0x60
-      {"TARGET: LDM $5,(IX-$31),4", 1066},  // 0xE8 bits 0xE0
-  };
-  for (const Case& c : cases) expect_reaches(c.row, c.line, 0);
+TEST(InstructionRows, NumberedRegistersUnderLevel0TakeTheGeneralForm) {
+  expect_reaches(
+      {
+          {19, "TARGET: LD $5,$31"},            // 0x02 bits 0x60
+          {143, "TARGET: LD $5,($0),TARGET"},   // 0x11 bits 0xE0
+          {229, "TARGET: ST $5,(IZ-$30)"},      // 0x21 bits 0xE0
+          {325, "TARGET: ADC (IX+$31),$5"},     // 0x38 bits 0x60
+          {885, "TARGET: LDM $5,$0,4"},         // 0xC2 bits 0x60
+          {1066, "TARGET: LDM $5,(IX-$31),4"},  // 0xE8 bits 0xE0
+      },
+      0);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/dialect.h"
+#include "hd61700/operand_class.h"
 #include "hd61700/templates.h"
 #include "run_source.h"
 

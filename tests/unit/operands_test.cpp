@@ -27,6 +27,11 @@ std::ostream& operator<<(std::ostream& out, const OperandCase& c) {
              << static_cast<int>(c.dialect) << ", specific " << c.specific_index << ")";
 }
 
+// Short, stable names: the mnemonic and the case's position, "LD_3".
+std::string case_name(const testing::TestParamInfo<OperandCase>& info) {
+  return std::string(info.param.mnemonic) + "_" + std::to_string(info.index);
+}
+
 constexpr Dialect AI = Dialect::AI;
 constexpr Dialect KC = Dialect::KC;
 constexpr Dialect EU = Dialect::EU;
@@ -96,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         OperandCase{2, "LD", "#3", EU, 0, IllegalRegisterNumber, 0, 0, 0, 0},
         OperandCase{2, "LD", "#", EU, 0, IllegalRegisterNumber, 0, 0, 0, 0},
         OperandCase{2, "LD", "#00000", EU, 0, IllegalRegisterNumber, 0, 0, 0, 0},
-        OperandCase{2, "LD", "$SX", EU, 0, Ok, RegSX, 31, 1, 0}));
+        OperandCase{2, "LD", "$SX", EU, 0, Ok, RegSX, 31, 1, 0}),
+    case_name);
 
 // Register indirect and the index forms.
 INSTANTIATE_TEST_SUITE_P(
@@ -133,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         OperandCase{2, "LD", "(iX+5)", AI, 0, Ok, ExprUndefined, 5, 0, 0},
         OperandCase{2, "LD", "(IY+5)", AI, 0, Ok, ExprUndefined, 5, 0, 0},
         OperandCase{2, "LD", "(2+3)*4", AI, 0, Ok, ExprDefined, 20, 0, 0},
-        OperandCase{2, "LD", "(One)", AI, 0, Ok, ExprDefined, 1, 0, 0}));
+        OperandCase{2, "LD", "(One)", AI, 0, Ok, ExprDefined, 1, 0, 0}),
+    case_name);
 
 // Special registers and conditions as operand 1.
 INSTANTIATE_TEST_SUITE_P(
@@ -155,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OperandCase{1, "RTN", "NLZ", EU, 0, Ok, 0x1B00, 0, 0, 0},
                     OperandCase{1, "JR", "LNZ", AI, 0, Ok, 0x1B00, 0, 0, 0},
                     OperandCase{1, "LD", "Z", AI, 0, Ok, ExprUndefined, 0, 0, 0},
-                    OperandCase{2, "JP", "Z", AI, 0, Ok, ExprUndefined, 0, 0, 0}));
+                    OperandCase{2, "JP", "Z", AI, 0, Ok, ExprUndefined, 0, 0, 0}),
+    case_name);
 
 // Relative-jump operands, JR offsets and the EU byte counts.
 INSTANTIATE_TEST_SUITE_P(
@@ -184,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OperandCase{4, "LDL", "L4", EU, 0, Ok, ExprUndefined, 0, 0, 0},
                     OperandCase{3, "LDL", "L4", AI, 0, Ok, ExprUndefined, 0, 0, 0},
                     OperandCase{3, "LDM", "4", AI, 0, Ok, ExprDefined, 4, 0, 0},
-                    OperandCase{1, "LD", "", AI, 0, OperandNotEntry, 0, 0, 0, 0}));
+                    OperandCase{1, "LD", "", AI, 0, OperandNotEntry, 0, 0, 0, 0}),
+    case_name);
 
 TEST(ClassificationInPass2, AnUndefinedSymbolIsAnError) {
   SymbolTable symbols;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hd61700/instruction_set.h"
+#include "hd61700/operand_class.h"
 
 namespace hdas {
 namespace {
@@ -297,7 +297,7 @@ TEST(NameTables, ConditionsAndSpecialRegisters) {
   for (const NamedCode& c : ConditionTable) codes.insert(c.code);
   for (std::size_t i = 0; i < TemplateCount; ++i) {
     const std::uint16_t op1 = TemplateTable[i].operands[0];
-    if (op1 >= 0x0600) {
+    if (is_named_code(op1)) {
       EXPECT_TRUE(codes.contains(op1)) << describe(i);
     }
   }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/format.h"
+#include "hd61700/descriptions.h"
+#include "hd61700/operand_kind.h"
 #include "hd61700/templates.h"
 #include "simulator/semantics.h"
 #include "source/statement.h"
@@ -150,9 +152,8 @@ std::vector<std::size_t> rows_with_first_operand(std::uint16_t code, bool condit
   std::vector<std::size_t> rows;
   for (std::size_t i = 0; i < TemplateCount; ++i) {
     const InsnTemplate& row = TemplateTable[i];
-    const bool branch = std::find(std::begin(BranchMnemonics), std::end(BranchMnemonics),
-                                  row.name_view()) != std::end(BranchMnemonics);
-    if (row.operands[0] == code && branch == condition) rows.push_back(i);
+    const bool is_condition = operand_kind(row, 0) == OperandKind::Condition;
+    if (row.operands[0] == code && is_condition == condition) rows.push_back(i);
   }
   return rows;
 }
@@ -291,9 +292,8 @@ void mnemonic_section(const InstructionForms& forms, std::string_view name,
   std::string list;
   for (const std::string& f : taken) list += (list.empty() ? "" : ", ") + code(f.empty() ? "-" : f);
   out += (list.empty() ? "no operand" : list) + ".\n\n";
-  out += header(
-      {"Form", "Len", "Code", "/w", "LEVEL 0", "Jump", "Example", "Bytes", "Also (AI, KC)", "EU",
-       "hd61700-run"});
+  out += header({"Form", "Len", "Code", "/w", "LEVEL 0", "Jump", "Example", "Bytes",
+                 "Also (AI, KC)", "EU", "hd61700-run"});
   for (const std::size_t r : rows) {
     const InsnTemplate& row = TemplateTable[r];
     const std::optional<Example>& example = forms.example(r, Dialect::AI);

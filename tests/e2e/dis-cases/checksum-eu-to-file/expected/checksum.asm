@@ -1,5 +1,6 @@
 ; hd61700-as checksum.asm /o CHECKSUM.EXE
 ; disassembled by hd61700-dis 0.45 from checksum.bas (.bas object text): 41 bytes at &H7000
+; traced from &H7000 (execute address): 39 bytes of code, 2 bytes of data
 
         #EU
         ORG     &H7000
@@ -18,4 +19,4 @@ L7019:  SB      $6,&H01
         ADW     $2,$4
         JR      L7019
 L7026:  RTN
-L7027:  ADC     $0,#0
+L7027:  DB      &H00,&H00
