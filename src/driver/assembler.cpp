@@ -11,6 +11,7 @@
 
 #include "common/format.h"
 #include "common/shown_text.h"
+#include "driver/error_notes.h"
 #include "driver/messages.h"
 #include "output/dependency_file.h"
 #include "output/intel_hex.h"
@@ -459,7 +460,16 @@ void Assembler::report(Error e, const ErrorPlace& place) {
   const FileFailure& failure = details.file_failure;
   if (!failure.name.empty()) diagnostics_.failure(failure.name, failure.reason);
   diagnostics_.error(named(place.at), named(place.included_from), e);
-  explain_instruction_error(e);
+  const std::vector<ErrorNote> notes = error_notes(e, statement_, context_);
+  for (const ErrorNote& note : notes) {
+    if (note.at) {
+      diagnostics_.note_at(named(*note.at), note.text);
+    } else {
+      diagnostics_.note(note.text);
+    }
+  }
+  // A line that was meant as no instruction (a label without its colon) has its note.
+  if (notes.empty()) explain_instruction_error(e);
   note_expansions();
 }
 

@@ -89,6 +89,7 @@ std::uint16_t lookup_conditional(std::string_view upper_name);
 struct FileFailure {
   std::string name;
   std::string reason;
+  bool searched = false;  // looked for in every place of the search order, found in none
 };
 
 // What a directive leaves beside its error for the report: a fixed console text shown
@@ -99,6 +100,9 @@ struct ErrorDetails {
   FileFailure file_failure;
   // The error is memory that ran out (an #INCBIN buffer), not a fault of the source.
   bool out_of_memory = false;
+  // A file the directive read whose content is at fault, for a note of /g: its path and
+  // what is wrong with it ("is empty", IncbinResult::fault).
+  FileFailure file_fault;
 };
 
 // Everything one source line leaves for the driver, the encoder and the outputs; cleared

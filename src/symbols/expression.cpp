@@ -294,6 +294,7 @@ Error Evaluator::primary(std::uint16_t& value) {
       Ok) {
     // Not defined (yet): counts as 0, and the caller learns it from the kind.
     symbol_value = 0;
+    if (kind_ != ExprKind::Undefined) context_.symbols.note_undefined(token);
     kind_ = ExprKind::Undefined;
   }
   value = symbol_value;
