@@ -1,9 +1,10 @@
 // A whole run on an arbitrary source file. The first byte chooses the options: bits 0-1
 // the dialect (3: AI with a NAME=VALUE definition), bit 2 /w, bit 3 /r, bit 4 /tab, bit 5
 // /n, bits 6-7 the object format. The rest is the source. The raw image, Intel HEX,
-// symbol file and dependency file are always written (/b /h /y /d). An include file and a
-// binary file stand beside it, so that #INCLUDE (inc.asm) and #INCBIN (bin.bin) reach
-// real files.
+// symbol file and dependency file are always written (/b /h /y /d), and the diagnostics of
+// /g with the notes on the error; with the NAME=VALUE definition the directory is also a
+// /i directory. An include file and a binary file stand beside it, so that
+// #INCLUDE (inc.asm) and #INCBIN (bin.bin) reach real files.
 
 #include <unistd.h>
 
@@ -59,8 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.level_default = (choice & 32u) == 0;
   options.output_format = static_cast<hdas::OutputFormat>(choice >> 6);
   options.raw_image = options.intel_hex = options.symbol_file = options.dependency_file = true;
+  options.diagnostics = true;
   std::vector<hdas::SetSymbol> set_symbols;
-  if (dialect == 3) set_symbols.push_back({"SETNAME", "&H10"});
-  hdas::assemble_file(options, set_symbols, console);
+  if (dialect == 3) {
+    set_symbols.push_back({"SETNAME", "&H10"});
+    options.search_dirs = {directory.path.string()};
+  }
+  hdas::assemble_file(options, set_symbols, console, console);
   return 0;
 }

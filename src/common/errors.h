@@ -39,6 +39,7 @@ enum Error : std::uint16_t {
   IllegalMacroEndm = 30,
   CouldNotNestMacro = 31,
   IllegalMacroParameter = 32,
+  IllegalReptEndr = 33,
   OperationTypeMismatch = 128,
 };
 
@@ -81,6 +82,7 @@ inline constexpr ErrorRow ErrorTable[] = {
     {30, "Illegal [#macro] - [#endm]"},
     {31, "Could Not Nest Macro"},
     {32, "Illegal Macro Parameter"},
+    {33, "Illegal [#rept] - [#endr]"},
     {0, "Unknown"},
 };
 

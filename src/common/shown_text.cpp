@@ -23,4 +23,8 @@ std::string shown_text(std::string_view text, std::size_t most) {
   return shown;
 }
 
+std::string quoted_text(std::string_view text, std::size_t most) {
+  return "'" + shown_text(text, most) + "'";
+}
+
 }  // namespace hdas

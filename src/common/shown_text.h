@@ -18,4 +18,7 @@ inline constexpr std::size_t WholeText = std::string_view::npos;
 // shown, followed by "...".
 std::string shown_text(std::string_view text, std::size_t most = ShownMost);
 
+// The same in single quotes, as a message names a name or a text: 'LOOP'.
+std::string quoted_text(std::string_view text, std::size_t most = ShownMost);
+
 }  // namespace hdas

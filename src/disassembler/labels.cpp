@@ -175,7 +175,8 @@ std::span<const Equate> Labels::equates(std::uint16_t first, std::uint16_t last)
   const auto begin = std::lower_bound(equates_.begin(), equates_.end(), first, by_address);
   auto end = begin;
   while (end != equates_.end() && end->address <= last) ++end;
-  return {begin, end};
+  // A pointer and a count: the C++ library of the WebAssembly build has no span of iterators.
+  return {equates_.data() + (begin - equates_.begin()), static_cast<std::size_t>(end - begin)};
 }
 
 std::vector<SymbolName> names_for_labels(const std::vector<SymbolName>& names) {

@@ -15,6 +15,7 @@
 #include "common/shown_text.h"
 #include "common/system_reason.h"
 #include "common/upper_case.h"
+#include "driver/error_notes.h"
 #include "output/dependency_file.h"
 #include "output/intel_hex.h"
 #include "output/object_text.h"
@@ -177,7 +178,8 @@ int Assembler::run_pass1() {
   // The innermost #IF still open, the one that a further #ENDIF would have closed; the
   // listing and the console show the line after the main source's last.
   if (context_.conditions.depth() != 0) {
-    report(IllegalIfEndif, {line_index, context_.conditions.innermost().at, {}});
+    sources_.note_opening_line(context_.conditions.innermost());
+    report(IllegalIfEndif, line_place(line_index));
     return IllegalIfEndif;
   }
 
@@ -456,16 +458,28 @@ void Assembler::report(Error e, const ErrorPlace& place) {
   const FileFailure& failure = details.file_failure;
   if (!failure.name.empty()) diagnostics_.failure(failure.name, failure.reason);
   diagnostics_.error(named(place.at), named(place.included_from), e);
-  explain_instruction_error(e);
+  const std::vector<ErrorNote> notes = error_notes(e, statement_, context_);
+  for (const ErrorNote& note : notes) {
+    if (note.at) {
+      diagnostics_.note_at(named(*note.at), note.text);
+    } else {
+      diagnostics_.note(note.text);
+    }
+  }
+  // A line that was meant as no instruction (a label without its colon) has its note.
+  if (notes.empty()) explain_instruction_error(e);
   note_expansions();
 }
 
 // A line of a macro's body is reported where it stands in the definition; the lines
-// that used the macros follow, the innermost first, as GCC tells a macro's expansion.
+// that used the macros follow, the innermost first, as GCC tells a macro's expansion, and
+// the #REPT lines of the repeat blocks with the repetition.
 void Assembler::note_expansions() {
   for (const SourceStack::Use& use : sources_.expansion_chain()) {
     diagnostics_.note_at(named(use.at),
-                         "in expansion of macro '" + shown_text(use.macro->name) + "'");
+                         use.macro != nullptr
+                             ? "in expansion of macro '" + shown_text(use.macro->name) + "'"
+                             : "in repetition " + std::to_string(use.repetition) + " of #REPT");
   }
 }
 
@@ -481,6 +495,15 @@ void Assembler::explain_instruction_error(Error e) {
   if (e == OperationTypeMismatch) {
     // A known mnemonic here was written in a form of another dialect.
     if (!forms.empty()) return;
+    if (const auto other = forms_->other_dialect_name(mnemonic, dialect)) {
+      std::string name(dialect_name(other->dialect));
+      std::string lower = name;
+      for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+      diagnostics_.note("'" + shown_text(mnemonic) + "' is the " + name + " name of '" +
+                        other->mnemonic + "' (#" + name + " or /" + lower +
+                        " selects that dialect)");
+      return;
+    }
     if (const auto nearest = forms_->suggested_mnemonic(mnemonic, dialect)) {
       diagnostics_.note("did you mean '" + *nearest + "'?");
     }

@@ -186,6 +186,19 @@ std::optional<std::string> InstructionForms::suggested_mnemonic(std::string_view
   return nearest_name(upper_copy(name), names, 2);
 }
 
+std::optional<InstructionForms::OtherDialectName> InstructionForms::other_dialect_name(
+    std::string_view name, Dialect dialect) const {
+  if (!uses(name, dialect).empty()) return std::nullopt;
+  for (const Dialect other : {Dialect::AI, Dialect::KC, Dialect::EU}) {
+    if (other == dialect) continue;
+    for (const Use& use : uses(name, other)) {
+      const std::span<const Spelling> own = spellings(use.row, dialect);
+      if (!own.empty()) return OtherDialectName{other, own.front().mnemonic};
+    }
+  }
+  return std::nullopt;
+}
+
 std::string InstructionForms::row_text(std::size_t row, Dialect dialect,
                                        const std::array<std::uint16_t, 4>& values) const {
   const std::span<const Spelling> listed = spellings(row, dialect);

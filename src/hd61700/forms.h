@@ -107,6 +107,16 @@ class InstructionForms {
   // table. Nothing when none is that close, or the name is a mnemonic itself.
   std::optional<std::string> suggested_mnemonic(std::string_view name, Dialect dialect) const;
 
+  // A name that is no mnemonic of the dialect but one of another: that dialect and the
+  // dialect's own mnemonic for the first row the name reaches there ('OCB' is the EU name
+  // of 'STL'). Nothing when no other dialect has the name, or the dialect cannot write
+  // any of its rows.
+  struct OtherDialectName {
+    Dialect dialect;
+    std::string mnemonic;
+  };
+  std::optional<OtherDialectName> other_dialect_name(std::string_view name, Dialect dialect) const;
+
  private:
   struct PerDialect {
     std::vector<std::vector<Spelling>> spellings;  // by row

@@ -33,6 +33,17 @@ Error if_directive(StatementContext& context, const Statement& statement) {
   return Ok;
 }
 
+// #IFB and #IFNB: whether the text after the directive (a macro's arguments in place) is
+// empty, blanks and a comment aside.
+Error if_blank_directive(StatementContext& context, const Statement& statement, bool blank) {
+  const Fields& f = statement.fields;
+  if (f.has_label) return IllegalOperand;
+  ConditionStack& conditions = context.conditions;
+  if (conditions.full()) return IllegalIfEndif;
+  conditions.open((f.operand_count == 0) == blank, context.sources.line());
+  return Ok;
+}
+
 Error else_directive(StatementContext& context, const Statement& statement) {
   const Fields& f = statement.fields;
   if (f.has_label || f.operand_count >= 1) return IllegalOperand;
@@ -55,6 +66,9 @@ Error conditional_directive(StatementContext& context, Statement& statement, std
   switch (code) {
     case CondIf:
       return if_directive(context, statement);
+    case CondIfBlank:
+    case CondIfNotBlank:
+      return if_blank_directive(context, statement, code == CondIfBlank);
     case CondElse:
       return else_directive(context, statement);
     default:

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -79,18 +80,25 @@ unsigned brightness_at(const HeaderBytes& h, std::size_t offset) {
   return unsigned{h[offset]} + h[offset + 1] + h[offset + 2];  // blue + green + red
 }
 
-// The header tests, in their order; Ok with the fields or IllegalBitmapFileFormat.
-Error parse_bitmap_header(const HeaderBytes& h, BitmapHeader& out) {
-  if (h[0] != 'B' || h[1] != 'M') return IllegalBitmapFileFormat;
+// The header tests, in their order; Ok with the fields, or IllegalBitmapFileFormat with
+// what is wrong in `fault`.
+Error parse_bitmap_header(const HeaderBytes& h, BitmapHeader& out, std::string& fault) {
+  if (h[0] != 'B' || h[1] != 'M') {
+    fault = "does not begin with 'BM', as a bitmap does";
+    return IllegalBitmapFileFormat;
+  }
   BitmapHeader b;
   b.file_size = dword_at(h, 2);
   b.data_offset = dword_at(h, 10);
   b.header_size = dword_at(h, 14);
   if (b.header_size != InfoHeaderSize && b.header_size != CoreHeaderSize) {
+    fault = "has neither the 40-byte Windows nor the 12-byte OS/2 header";
     return IllegalBitmapFileFormat;
   }
-  if (b.header_size > b.data_offset) return IllegalBitmapFileFormat;
-  if (b.data_offset >= b.file_size) return IllegalBitmapFileFormat;
+  if (b.header_size > b.data_offset || b.data_offset >= b.file_size) {
+    fault = "has a header that places the pixel data outside the file";
+    return IllegalBitmapFileFormat;
+  }
 
   // The palette entries are 3 bytes long only when the pixel data follows the file header,
   // the information header and exactly two 3-byte entries.
@@ -101,7 +109,11 @@ Error parse_bitmap_header(const HeaderBytes& h, BitmapHeader& out) {
     // Signed fields: a negative width or height reads as more than 65535.
     b.width = dword_at(h, 18);
     b.height = dword_at(h, 22);
-    if (b.width > MaxDimension || b.height > MaxDimension) return IllegalBitmapFileFormat;
+    if (b.width > MaxDimension || b.height > MaxDimension) {
+      fault = b.height >= 0x80000000u ? "stores its rows top-down (a negative height)"
+                                      : "is wider or higher than 65535 pixels";
+      return IllegalBitmapFileFormat;
+    }
     bits_per_pixel = word_at(h, 28);
     palette = 54;
   } else {
@@ -110,7 +122,11 @@ Error parse_bitmap_header(const HeaderBytes& h, BitmapHeader& out) {
     bits_per_pixel = word_at(h, 24);
     palette = 26;
   }
-  if (bits_per_pixel != 1) return IllegalBitmapFileFormat;
+  if (bits_per_pixel != 1) {
+    fault = "has " + std::to_string(bits_per_pixel) +
+            " bits per pixel; only a bitmap of 1 bit per pixel (two colours) is read";
+    return IllegalBitmapFileFormat;
+  }
   b.brightness0 = brightness_at(h, palette);
   b.brightness1 = brightness_at(h, palette + (short_entries ? 3 : 4));
   out = b;
@@ -157,6 +173,7 @@ Error read_plain_file(std::FILE* file, const IncbinRequest& request, IncbinResul
   if (length == 0 || std::fread(result.data.data(), length, 1, file) != 1) {
     result.data = {};
     result.message = FileReadError;
+    result.fault = length == 0 ? "is empty" : "could not be read";
     return IllegalBinaryFileFormat;
   }
   result.size = static_cast<std::uint32_t>(length);
@@ -166,16 +183,22 @@ Error read_plain_file(std::FILE* file, const IncbinRequest& request, IncbinResul
 Error read_bitmap_file(std::FILE* file, const IncbinRequest& request, IncbinResult& result) {
   result.size = 0;
   HeaderBytes h{};
-  if (std::fread(h.data(), 1, h.size(), file) != h.size()) return IllegalBitmapFileFormat;
+  if (std::fread(h.data(), 1, h.size(), file) != h.size()) {
+    result.fault = "is shorter than the 62 bytes of a bitmap's headers and palette";
+    return IllegalBitmapFileFormat;
+  }
   BitmapHeader b;
-  if (const Error e = parse_bitmap_header(h, b); e != Ok) return e;
+  if (const Error e = parse_bitmap_header(h, b, result.fault); e != Ok) return e;
 
   const std::uint64_t data_size = b.file_size - b.data_offset;
   const std::size_t row_length = (std::size_t{b.width} + 31) / 32 * 4;
   const std::uint64_t pixels_size = std::uint64_t{row_length} * b.height;
   const std::uint64_t output_size = std::uint64_t{b.width} * ((b.height + 7u) / 8);
   // Every pixel row must lie inside the pixel data the header announces.
-  if (pixels_size > data_size) return IllegalBitmapFileFormat;
+  if (pixels_size > data_size) {
+    result.fault = "has a header that announces less pixel data than the picture's rows take";
+    return IllegalBitmapFileFormat;
+  }
   if (output_size > request.bytes_left) return AssembleAddressOverFlow;
   if (request.pass == Pass::First) {
     result.size = static_cast<std::uint32_t>(output_size);
@@ -187,6 +210,7 @@ Error read_bitmap_file(std::FILE* file, const IncbinRequest& request, IncbinResu
   if (std::fseek(file, 0, SEEK_END) != 0) return IllegalBitmapFileFormat;
   const long end = std::ftell(file);
   if (end < 0 || static_cast<std::uint64_t>(end) < b.data_offset + data_size) {
+    result.fault = "ends before the pixel data that its header announces";
     return IllegalBitmapFileFormat;
   }
   std::vector<std::uint8_t> pixels;
@@ -198,6 +222,7 @@ Error read_bitmap_file(std::FILE* file, const IncbinRequest& request, IncbinResu
   // The offset lies inside the file, so it fits the seek's offset type.
   if (std::fseek(file, static_cast<long>(b.data_offset), SEEK_SET) != 0 ||
       std::fread(pixels.data(), 1, pixels.size(), file) != pixels.size()) {
+    result.fault = "could not be read";
     return IllegalBitmapFileFormat;
   }
   if (!allocate(result.data, output_size)) {
@@ -253,7 +278,7 @@ Error incbin_directive(StatementContext& context, Statement& statement) {
   if (result.opened) {
     record_dependency(context.sources, found.path);
   } else if (!found.found) {
-    details.file_failure = {std::move(found.path), std::move(found.reason)};
+    details.file_failure = {std::move(found.path), std::move(found.reason), true};
   } else {
     details.file_failure = {std::move(found.path), result.error_number != 0
                                                        ? system_reason(result.error_number)
@@ -262,6 +287,7 @@ Error incbin_directive(StatementContext& context, Statement& statement) {
   if (e != Ok) {
     details.console_message = result.message;
     details.out_of_memory = result.out_of_memory;
+    if (!result.fault.empty()) details.file_fault = {found.path, std::move(result.fault)};
   }
   statement.byte_count = result.size;
   context.incbin_bytes = std::move(result.data);

@@ -34,6 +34,9 @@ struct IncbinResult {
   bool out_of_memory = false;  // the failure is a buffer that could not be allocated
   bool opened = false;         // the file could be opened
   int error_number = 0;        // when it could not: the errno value of the failing open, if any
+  // On a failure of the file's content, what is wrong with it: "is empty", "has 4 bits
+  // per pixel; ..." (the file's name goes before it).
+  std::string fault;
 };
 
 // Reads the named file (a bitmap when the name ends in ".BMP", in any case). Ok,

@@ -39,7 +39,7 @@ Error include_directive(StatementContext& context, const Statement& statement) {
   // holds no lines, and a device or pipe could block or never end.
   FoundFile found = find_file(name, sources.line_file_name(), context.search_dirs);
   if (!found.found) {
-    context.error_details.file_failure = {std::move(found.path), std::move(found.reason)};
+    context.error_details.file_failure = {std::move(found.path), std::move(found.reason), true};
     return InvalidIncludeFileName;
   }
   // One of the run's own outputs is refused: it is being replaced.

@@ -12,10 +12,6 @@
 namespace hdas {
 namespace {
 
-// More lines than this in the expansions of one pass is taken for a macro that uses
-// itself without end, as is a use when this many expansions are open already.
-constexpr std::uint32_t MaxExpandedLines = 1'000'000;
-
 // The names of the directives and the mnemonics of every dialect.
 bool is_reserved_name(const std::string& upper) {
   return lookup_pseudo_op(upper) != KindInstruction || lookup_conditional(upper) != CondNone ||
@@ -29,6 +25,24 @@ std::string_view field_text(const Fields& f, int k) {
   return text;
 }
 
+// The arguments of a use, by position: an empty field before or after a comma is an
+// empty argument (the splitter leaves a leading "," on the first field). Their number, or
+// more than MaxParameters when there are more.
+std::size_t use_arguments(const Fields& f,
+                          std::array<std::string_view, Macro::MaxParameters>& arguments) {
+  const bool empty_first = f.operand_count >= 1 && f.operand_text[0].starts_with(',');
+  const std::size_t given = static_cast<std::size_t>(f.operand_count) + (empty_first ? 1 : 0);
+  if (given > Macro::MaxParameters) return given;
+  std::size_t n = 0;
+  if (empty_first) arguments[n++] = {};
+  for (int k = 0; k < f.operand_count; ++k) {
+    std::string_view text = field_text(f, k);
+    if (k == 0 && empty_first) text.remove_prefix(1);
+    arguments[n++] = text;
+  }
+  return given;
+}
+
 }  // namespace
 
 Error macro_definition(StatementContext& context, Statement& statement) {
@@ -36,8 +50,9 @@ Error macro_definition(StatementContext& context, Statement& statement) {
   Macros& macros = context.macros;
   statement.kind = KindMacro;
   if (!f.has_label) return IllegalMacroEndm;  // the name stands in the label field
+  macros.definition_at = context.sources.line();
   if (context.pass == Pass::Second) {
-    macros.defining = true;
+    macros.reading = Macros::Reading::Definition;
     return Ok;
   }
   if (const Error e = check_symbol_name(f.label_text); e != Ok) return e;
@@ -59,49 +74,54 @@ Error macro_definition(StatementContext& context, Statement& statement) {
   macro.defined_at = context.sources.line_place;
   macro.included_from = context.sources.inclusion_chain();
   macros.body = &macros.table.define(std::move(upper), std::move(macro));
-  macros.defining = true;
+  macros.reading = Macros::Reading::Definition;
   return Ok;
 }
 
 Error macro_body_line(StatementContext& context, Statement& statement) {
   Macros& macros = context.macros;
   statement.kind = KindMacro;
-  // Only a line that splits into a #ENDM or #MACRO mnemonic is more than body text.
+  const bool repeated = macros.body_repeats != 0;
+  // Only a line that splits into a #ENDM or #MACRO mnemonic is more than body text (and
+  // #REPT and #ENDR mark the lines of the body's repeat blocks).
   if (split_fields(statement.text, statement.fields) == Ok &&
       !statement.fields.mnemonic_text.empty()) {
     const Fields& f = statement.fields;
     std::string upper;
     copy_upper(upper, f.mnemonic_text);
     if (upper == EndMacroDirective) {
-      macros.defining = false;
+      macros.reading = Macros::Reading::Statements;
       macros.body = nullptr;
+      macros.body_repeats = 0;
       return f.has_label || f.operand_count != 0 ? IllegalOperand : Ok;
     }
     if (upper == MacroDirective) return IllegalMacroEndm;  // definitions do not nest
+    if (upper == RepeatDirective) ++macros.body_repeats;
+    if (upper == EndRepeatDirective && repeated) --macros.body_repeats;
   }
   statement.listed_as_written = true;
-  if (macros.body != nullptr) macros.body->body.emplace_back(statement.text);
+  if (macros.body != nullptr) {
+    macros.body->body.emplace_back(statement.text);
+    macros.body->repeated.push_back(repeated);
+  }
   return Ok;
 }
 
 Error use_macro(StatementContext& context, Statement& statement, const Macro& macro) {
-  const Fields& f = statement.fields;
   Macros& macros = context.macros;
   SourceStack& sources = context.sources;
   statement.kind = KindMacro;
-  if (static_cast<std::size_t>(f.operand_count) > macro.parameters.size()) {
-    return IllegalMacroParameter;
-  }
+  std::array<std::string_view, Macro::MaxParameters> arguments{};
+  const std::size_t given = use_arguments(statement.fields, arguments);
+  if (given > macro.parameters.size()) return IllegalMacroParameter;
   if (sources.expansion_depth() >= SourceStack::MaxExpansionDepth) return CouldNotNestMacro;
-  if (macro.body.size() > MaxExpandedLines - macros.expanded_lines) return CouldNotNestMacro;
+  if (macro.body.size() > Macros::MaxExpandedLines - macros.expanded_lines) {
+    return CouldNotNestMacro;
+  }
   macros.expanded_lines += static_cast<std::uint32_t>(macro.body.size());
 
-  std::array<std::string_view, Macro::MaxParameters> arguments{};
-  for (int k = 0; k < f.operand_count; ++k) {
-    arguments[static_cast<std::size_t>(k)] = field_text(f, k);
-  }
   const std::string text = expand_macro_body(
-      macro, std::span(arguments).first(macro.parameters.size()), ++macros.expansion_count);
+      macro, std::span(arguments).first(macro.parameters.size()), given, ++macros.expansion_count);
   SourceStack::Nested expansion;
   expansion.text.bytes.assign(text.begin(), text.end());
   expansion.file = macro.defined_at.file;

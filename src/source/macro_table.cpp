@@ -30,12 +30,25 @@ Error check_macro_parameters(std::span<const std::string> parameters) {
   return Ok;
 }
 
+namespace {
+
+// "\@": the number of an expansion or a repeat block, in four digits at least.
+std::string expansion_number_text(unsigned number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04u", number);
+  return text;
+}
+
+}  // namespace
+
 std::string expand_macro_body(const Macro& macro, std::span<const std::string_view> arguments,
-                              unsigned expansion_number) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%04u", expansion_number);
+                              std::size_t given, unsigned expansion_number) {
+  const std::string number = expansion_number_text(expansion_number);
+  const std::string count = std::to_string(given);
   std::string out;
-  for (const std::string& line : macro.body) {
+  for (std::size_t n = 0; n < macro.body.size(); ++n) {
+    const std::string& line = macro.body[n];
+    const bool repeated = n < macro.repeated.size() && macro.repeated[n];
     for (std::size_t at = 0; at < line.size();) {
       const std::size_t slash = line.find('\\', at);
       if (slash == std::string::npos) {
@@ -44,8 +57,8 @@ std::string expand_macro_body(const Macro& macro, std::span<const std::string_vi
       }
       out.append(line, at, slash - at);
       const std::string_view after = std::string_view(line).substr(slash + 1);
-      if (after.starts_with('@')) {
-        out += number;
+      if (after.starts_with('@') || (after.starts_with('#') && !repeated)) {
+        out += after.front() == '@' ? number : count;
         at = slash + 2;
         continue;
       }
@@ -65,6 +78,38 @@ std::string expand_macro_body(const Macro& macro, std::span<const std::string_vi
       }
       if (best < arguments.size()) out += arguments[best];
       at = slash + 1 + macro.parameters[best].size();
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string RepeatBlock::repetition_text(unsigned index) const {
+  const std::string number = expansion_number_text(expansion_number);
+  const std::string count = std::to_string(index);
+  std::string out;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    if (inner[n]) {
+      out += line;
+      out += '\n';
+      continue;
+    }
+    for (std::size_t at = 0;;) {
+      const std::size_t slash = line.find('\\', at);
+      if (slash == std::string::npos) {
+        out.append(line, at);
+        break;
+      }
+      const char after = slash + 1 < line.size() ? line[slash + 1] : '\0';
+      if (after != '#' && after != '@') {
+        out.append(line, at, slash + 1 - at);
+        at = slash + 1;
+        continue;
+      }
+      out.append(line, at, slash - at);
+      out += after == '#' ? count : number;
+      at = slash + 2;
     }
     out += '\n';
   }

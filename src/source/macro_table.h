@@ -21,7 +21,9 @@ struct Macro {
   std::string name;  // as written in the definition
   std::vector<std::string> parameters;
   std::vector<std::string> body;  // the lines between #MACRO and #ENDM, as written
-  SourcePlace defined_at;         // the #MACRO line
+  // Which body lines stand inside a #REPT block of the body: their "\#" is the block's.
+  std::vector<bool> repeated;
+  SourcePlace defined_at;  // the #MACRO line
   // The #INCLUDE lines that led to the definition, innermost first, for the messages of
   // a line of its body.
   std::vector<SourcePlace> included_from;
@@ -44,26 +46,65 @@ class MacroTable {
   std::unordered_map<std::string, Macro> macros_;
 };
 
+// A repeat block: the lines between #REPT and its #ENDR as read (a macro's arguments in
+// place), each marked when it stands in a block inside this one, and what is put into
+// them for each repetition.
+struct RepeatBlock {
+  std::vector<std::string> lines;
+  std::vector<bool> inner;  // lines[k] belongs to a block inside: its "\#" and "\@" are its own
+  std::uint16_t count = 0;  // the repetitions
+  unsigned expansion_number = 0;
+  LinePlace opened_at{};  // the #REPT line
+  int listed_line = 0;    // the number the #REPT line is listed with, and its repetitions
+
+  // The text of repetition `index` (from 0): in each line of this block (not of an inner
+  // one) "\#" becomes the index in decimal and "\@" the block's number in four digits; any
+  // other "\" stays. Every line ends with "\n".
+  std::string repetition_text(unsigned index) const;
+};
+
 // The macros of a run, and where the pass stands with them.
 struct Macros {
+  // More lines than this in the expansions and repetitions of one pass is taken for a
+  // macro that uses itself without end, as is a use when this many are open already.
+  static constexpr std::uint32_t MaxExpandedLines = 1'000'000;
+
   MacroTable table;  // defined in the first pass, used as they are in the second
 
-  // The rest starts afresh with each pass. A definition being read: its lines up to #ENDM
-  // are its body. The first pass keeps them in `body`; the second, which meets the same
-  // definitions, only lists them (`body` is null there).
-  bool defining = false;
+  // Where the lines read go: to the pass, or to the body of a definition or of a repeat
+  // block being read (one test for a line of neither).
+  enum class Reading : std::uint8_t { Statements, Definition, RepeatBlock };
+
+  // The rest starts afresh with each pass.
+  Reading reading = Reading::Statements;
+  // A definition being read: its lines up to #ENDM are its body. The first pass keeps them
+  // in `body`; the second, which meets the same definitions, only lists them (`body` is
+  // null there).
   Macro* body = nullptr;
+  LinePlace definition_at{};  // the #MACRO line of the definition being read
+  // In the first pass, the #REPT blocks open in the body being read, for Macro::repeated.
+  std::uint32_t body_repeats = 0;
+  // A repeat block being read, in either pass: its lines up to the matching #ENDR are its
+  // body. `repeat_depth` counts the #REPT lines not closed yet, the block's own included.
+  std::uint32_t repeat_depth = 0;
+  RepeatBlock repeat;
   // A #MACRO line inside a skipped block: the lines up to #ENDM are passed over like the
   // block's others, but an #IF among them is not evaluated (its condition may name the
   // macro's parameters).
   bool skipping_definition = false;
-  unsigned expansion_count = 0;      // the number of the last expansion, for "\@"
+  // The number of the last expansion or repeat block, for "\@".
+  unsigned expansion_count = 0;
   std::uint32_t expanded_lines = 0;  // the lines all expansions of the pass have held
 
+  bool defining() const { return reading == Reading::Definition; }
+
   void begin_pass() {
-    defining = false;
+    reading = Reading::Statements;
     body = nullptr;
     skipping_definition = false;
+    body_repeats = 0;
+    repeat_depth = 0;
+    repeat = {};
     expansion_count = 0;
     expanded_lines = 0;
   }
@@ -73,10 +114,12 @@ struct Macros {
 // Ok or IllegalMacroParameter.
 Error check_macro_parameters(std::span<const std::string> parameters);
 
-// The body of `macro` for one use: in each line, "\" followed by a parameter's name (the
-// longest that fits) becomes the argument for it (empty when the use gave none), "\@"
-// the four-digit number of the expansion; any other "\" stays. Every line ends with "\n".
+// The body of `macro` for one use that gave `given` arguments: in each line, "\" followed
+// by a parameter's name (the longest that fits) becomes the argument for it (empty when
+// the use gave none), "\@" the four-digit number of the expansion, "\#" (outside the
+// body's #REPT blocks, which keep theirs) `given` in decimal; any other "\" stays. Every
+// line ends with "\n".
 std::string expand_macro_body(const Macro& macro, std::span<const std::string_view> arguments,
-                              unsigned expansion_number);
+                              std::size_t given, unsigned expansion_number);
 
 }  // namespace hdas

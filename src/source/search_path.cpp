@@ -49,18 +49,37 @@ std::string join_directory(std::string_view dir, std::string_view name, PathStyl
   return path;
 }
 
+std::vector<SearchPlace> search_places(std::string_view name, std::string_view including_file,
+                                       std::span<const std::string> search_dirs, PathStyle style) {
+  std::vector<SearchPlace> places{{std::string(name), ".", SearchPlace::From::WorkingDirectory}};
+  if (search_dirs.empty() || is_absolute_name(name, style)) return places;
+  auto add = [&places, name, style](std::string_view dir, std::string shown,
+                                    SearchPlace::From from) {
+    std::string path = join_directory(dir, name, style);
+    for (const SearchPlace& place : places) {
+      if (place.path == path) return;
+    }
+    places.push_back({std::move(path), std::move(shown), from});
+  };
+  const std::string_view beside = directory_part(including_file, style);
+  // "src/" is shown as "src"; a root ("/") or a drive ("C:", "C:\") stays as it is.
+  std::string_view shown = beside;
+  if (shown.size() > 1 && is_separator(shown.back(), style) &&
+      !(style == PathStyle::Windows && shown.size() == 3 && has_drive(shown))) {
+    shown.remove_suffix(1);
+  }
+  add(beside, std::string(shown), SearchPlace::From::IncludingFile);
+  for (const std::string& dir : search_dirs) add(dir, dir, SearchPlace::From::SearchDirectory);
+  return places;
+}
+
 std::vector<std::string> search_candidates(std::string_view name, std::string_view including_file,
                                            std::span<const std::string> search_dirs,
                                            PathStyle style) {
-  std::vector<std::string> candidates{std::string(name)};
-  if (search_dirs.empty() || is_absolute_name(name, style)) return candidates;
-  auto add = [&candidates](std::string path) {
-    if (std::find(candidates.begin(), candidates.end(), path) == candidates.end()) {
-      candidates.push_back(std::move(path));
-    }
-  };
-  add(join_directory(directory_part(including_file, style), name, style));
-  for (const std::string& dir : search_dirs) add(join_directory(dir, name, style));
+  std::vector<std::string> candidates;
+  for (SearchPlace& place : search_places(name, including_file, search_dirs, style)) {
+    candidates.push_back(std::move(place.path));
+  }
   return candidates;
 }
 

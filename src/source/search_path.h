@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,19 @@ std::string join_directory(std::string_view dir, std::string_view name,
 std::vector<std::string> search_candidates(std::string_view name, std::string_view including_file,
                                            std::span<const std::string> search_dirs,
                                            PathStyle style = HostPathStyle);
+
+// The same places with what each stands for, for a message that lists where a name was
+// looked for: the path tried and the directory as the user knows it ("." for the name
+// as written, the including file's directory, a /i directory as given).
+struct SearchPlace {
+  enum class From : std::uint8_t { WorkingDirectory, IncludingFile, SearchDirectory };
+  std::string path;
+  std::string directory;
+  From from = From::WorkingDirectory;
+};
+std::vector<SearchPlace> search_places(std::string_view name, std::string_view including_file,
+                                       std::span<const std::string> search_dirs,
+                                       PathStyle style = HostPathStyle);
 
 // The outcome of a look-up: the first candidate that is a regular file, or, when there
 // is none, the name as written and the reason that it could not be used.

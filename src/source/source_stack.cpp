@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "source/macro_table.h"
-
 namespace hdas {
 
 void SourceStack::next_nested_line(SourceLine& line) {
   using Kind = SourceLine::Kind;
   SourceText& source = nested_.back().text;
-  // Every line of an expansion ends with LF: it has ended once its text is read.
-  if (nested_.back().kind == SourceKind::Expansion && source.cursor >= source.bytes.size()) {
+  // Every line of an expanded source ends with LF: it has ended once its text is read.
+  if (nested_.back().kind != SourceKind::File && source.cursor >= source.bytes.size()) {
     line.kind = Kind::SourceEnded;
     line.text = {};
     return;
@@ -33,9 +31,17 @@ void SourceStack::next_nested_line(SourceLine& line) {
 }
 
 void SourceStack::end_source() {
-  const bool expansion = nested_.back().kind == SourceKind::Expansion;
+  Nested& top = nested_.back();
+  if (top.kind == SourceKind::Repetition && top.repetition + 1 < top.repeat->count) {
+    const std::string text = top.repeat->repetition_text(++top.repetition);
+    top.text.bytes.assign(text.begin(), text.end());
+    top.text.rewind();
+    top.body_line = top.opened_at.line;
+    return;
+  }
+  const bool expanded = top.kind != SourceKind::File;
   nested_.pop_back();
-  if (!expansion) {
+  if (!expanded) {
     --include_depth_;
   } else if (nested_.empty()) {
     ++main_line_count_;
@@ -57,11 +63,30 @@ void SourceStack::push_expansion(Nested expansion) {
   nested_.push_back(std::move(expansion));
 }
 
+void SourceStack::push_repetition(Nested block) {
+  block.kind = SourceKind::Repetition;
+  if (reading_expansion()) {
+    block.macro = nested_.back().macro;
+  } else {
+    block.inclusion = line_inclusion_;
+  }
+  const std::string text = block.repeat->repetition_text(0);
+  block.text.bytes.assign(text.begin(), text.end());
+  block.body_line = block.opened_at.line;
+  nested_.push_back(std::move(block));
+}
+
+void SourceStack::exit_expansion() {
+  Nested& top = nested_.back();
+  top.text.cursor = top.text.bytes.size();
+  if (top.repeat) top.repetition = top.repeat->count - 1U;
+}
+
 void SourceStack::note_nested_line() {
   line_depth_ = nested_.size();
   line_in_expansion = false;
   Nested& top = nested_.back();
-  if (top.kind == SourceKind::Expansion) {
+  if (top.kind != SourceKind::File) {
     line_place = {top.file, ++top.body_line};
     listed_line = top.listed_line;
     line_in_expansion = true;
@@ -73,13 +98,21 @@ void SourceStack::note_nested_line() {
   }
 }
 
+void SourceStack::note_opening_line(const LinePlace& opening) {
+  line_place = opening.at;
+  line_inclusion_ = opening.inclusion;
+  line_depth_ = nested_.size();
+  // Only an expanded line has no #INCLUDE chain of its own, the main source aside.
+  line_in_expansion =
+      opening.inclusion == 0 && !nested_.empty() && nested_.back().kind != SourceKind::File;
+}
+
 std::vector<SourcePlace> SourceStack::inclusion_chain() const {
   if (!line_in_expansion) return inclusion_chain(line_inclusion_);
   const std::size_t own = line_depth_ - 1;
-  if (own < nested_.size() && nested_[own].macro != nullptr) {
-    return nested_[own].macro->included_from;
-  }
-  return {};
+  if (own >= nested_.size()) return {};
+  if (nested_[own].macro != nullptr) return nested_[own].macro->included_from;
+  return inclusion_chain(nested_[own].inclusion);
 }
 
 std::vector<SourcePlace> SourceStack::inclusion_chain(std::uint32_t inclusion) const {
@@ -95,8 +128,13 @@ std::vector<SourceStack::Use> SourceStack::expansion_chain() const {
   std::vector<Use> chain;
   if (!line_in_expansion) return chain;
   for (std::size_t k = std::min(line_depth_, nested_.size()); k-- > 0;) {
-    if (nested_[k].kind != SourceKind::Expansion) break;
-    chain.push_back({nested_[k].opened_at, nested_[k].macro});
+    const Nested& source = nested_[k];
+    if (source.kind == SourceKind::File) break;
+    if (source.kind == SourceKind::Repetition) {
+      chain.push_back({source.opened_at, nullptr, source.repetition + 1});
+    } else {
+      chain.push_back({source.opened_at, source.macro});
+    }
   }
   return chain;
 }

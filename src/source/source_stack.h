@@ -2,16 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "source/line_reader.h"
+#include "source/macro_table.h"
 #include "source/source_place.h"
 
 namespace hdas {
-
-struct Macro;
 
 // What the source stack hands out: the next line of the innermost source, or the news
 // that a source has no line left.
@@ -29,32 +29,43 @@ struct SourceLine {
 };
 
 // The main source and what is read in place of a line above it, innermost last: the
-// files opened by #INCLUDE and the expansions of macros, in any mix. An expansion is a
-// line source like a file: its text is the macro's body with the arguments in place.
-// Reading goes through next_line(), and every source ends through end_source().
+// files opened by #INCLUDE, the expansions of macros and the repetitions of #REPT blocks,
+// in any mix. An expansion is a line source like a file: its text is the macro's body
+// with the arguments in place; a repeat block's text is its lines with the repetition's
+// index in place, once for each repetition. Reading goes through next_line(), and every
+// source ends through end_source().
 class SourceStack {
  public:
   static constexpr std::size_t MaxIncludeDepth = 255;
   static constexpr std::size_t MaxExpansionDepth = 32;
 
-  enum class SourceKind : std::uint8_t { File, Expansion };
+  // Expansion and Repetition are the expanded kinds: their lines are listed with "+".
+  enum class SourceKind : std::uint8_t { File, Expansion, Repetition };
 
   struct Nested {
     SourceText text;
     SourceKind kind = SourceKind::File;
     // A file's counter of its own numbering; the #INCLUDE line's count step brings it to
-    // 0. An expansion has none: its lines count as the line that used the macro.
+    // 0. An expanded source has none: its lines count as the line that began it.
     int line_count = -1;
-    std::size_t file = 0;     // a file's name, or an expansion's body's: dependencies[file - 1]
-    SourcePlace opened_at{};  // the #INCLUDE line, or the line that used the macro
-    // Expansions only: the body's line read last, counted in its file; the number its
-    // lines are listed with (that of the line that began the outermost expansion); the
-    // #IF blocks open when it began, which it must leave as they were.
+    // A file's name, or the one of the file its lines stand in: dependencies[file - 1].
+    std::size_t file = 0;
+    // The #INCLUDE line, the line that used the macro, or the #REPT line.
+    SourcePlace opened_at{};
+    // Expanded sources only: the line read last, counted in its file; the number its
+    // lines are listed with (that of the line that began the outermost expanded source);
+    // the #IF blocks open when it began (its repetition, for a repeat block), which it must
+    // leave as they were.
     int body_line = 0;
     int listed_line = 0;
     std::uint16_t if_depth = 0;
+    // The macro whose body holds the lines (of a repeat block, the one it stands in, if
+    // any); and the #INCLUDE lines that led to a file or to a repeat block in a file.
     const Macro* macro = nullptr;
-    std::uint32_t inclusion = 0;  // files only: the #INCLUDE lines that led to it
+    std::uint32_t inclusion = 0;
+    // Repeat blocks only: the block, and the repetition being read (from 0).
+    std::shared_ptr<const RepeatBlock> repeat;
+    unsigned repetition = 0;
   };
 
   SourceText main;
@@ -89,9 +100,14 @@ class SourceStack {
                 : read == EndOfFile && line.text.empty() ? SourceLine::Kind::MainEnded
                                                          : SourceLine::Kind::Text;
   }
-  // Closes the innermost source once next_line() has found it ended. A finished expansion
-  // takes the count step of the line that used the macro, which its lines did not take.
+  // Closes the innermost source once next_line() has found it ended. A finished expanded
+  // source takes the count step of the line that began it (the using line, #ENDR), which
+  // its lines did not take. A repeat block with repetitions left is not closed: its next
+  // repetition is read next.
   void end_source();
+  // #EXITM: the innermost expanded source has no line left, a repeat block no repetition
+  // either; the next read finds it ended.
+  void exit_expansion();
   // The innermost source above the main one (there is one).
   const Nested& innermost() const { return nested_.back(); }
 
@@ -99,13 +115,18 @@ class SourceStack {
   void push_include(Nested file);
   // The expansion of a macro used by the line read last; its lines are read next.
   void push_expansion(Nested expansion);
+  // A repeat block (not empty, with repetitions) whose #ENDR is the line read last; its
+  // first repetition is read next. Its lines stand where its #REPT line stands.
+  void push_repetition(Nested block);
 
   std::size_t include_depth() const { return include_depth_; }
   std::size_t expansion_depth() const { return nested_.size() - include_depth_; }
+  // The innermost source is an expansion or a repeat block.
   bool reading_expansion() const {
-    return !nested_.empty() && nested_.back().kind == SourceKind::Expansion;
+    return !nested_.empty() && nested_.back().kind != SourceKind::File;
   }
-  // The #IF blocks open when the innermost expansion began (reading_expansion()).
+  // The #IF blocks open when the innermost expanded source (or its repetition) began
+  // (reading_expansion()).
   std::uint16_t expansion_if_depth() const { return nested_.back().if_depth; }
 
   // The name of a place's file: the main source's, or an included file's as opened.
@@ -119,6 +140,10 @@ class SourceStack {
   // The line read last with the #INCLUDE lines that led to it (for an expanded line, no
   // inclusion: see inclusion_chain()).
   LinePlace line() const { return {line_place, line_inclusion_}; }
+  // A source that ends inside a block is reported at the block's first line: `opening`, a
+  // line of the innermost source or of a file it included (or, with none open, of a file),
+  // becomes the line read last for the report. The listed number stays the end's.
+  void note_opening_line(const LinePlace& opening);
 
   // The #INCLUDE lines through which the line read last was reached, innermost first, up
   // to the first expansion (the expansions' own places are told by expansion_chain()).
@@ -127,21 +152,23 @@ class SourceStack {
   // The #INCLUDE lines that a LinePlace's `inclusion` names, innermost first; valid for
   // the whole pass.
   std::vector<SourcePlace> inclusion_chain(std::uint32_t inclusion) const;
-  // For an expanded line, the lines that used the macros it comes from, innermost first,
-  // each with its macro.
+  // For an expanded line, the lines that began the expanded sources it comes from,
+  // innermost first: the line that used a macro, with the macro; the #REPT line of a repeat
+  // block, with the repetition read (from 1) and no macro.
   struct Use {
     SourcePlace at;
     const Macro* macro;
+    unsigned repetition = 0;
   };
   std::vector<Use> expansion_chain() const;
 
   // Counts one statement of the current source and returns the index of its next line.
-  // An expansion's lines are not counted (they all show the using line's number);
-  // end_source() counts the line that used the macro.
+  // An expanded source's lines are not counted (they all show the number of the line that
+  // began it); end_source() counts that line.
   int advance_line_count() {
     if (nested_.empty()) return ++main_line_count_;
     Nested& top = nested_.back();
-    return top.kind == SourceKind::Expansion ? top.listed_line - 1 : ++top.line_count;
+    return top.kind != SourceKind::File ? top.listed_line - 1 : ++top.line_count;
   }
   // Closes every nested source and clears the counters; the main source stays loaded and
   // is read again from its start.

@@ -11,6 +11,7 @@
 #include "source/directives.h"
 #include "source/line_reader.h"
 #include "source/macro.h"
+#include "source/repeat.h"
 
 namespace hdas {
 namespace {
@@ -108,15 +109,26 @@ void StatementContext::begin_pass(Pass next, const Location& start) {
 
 Error end_sources(StatementContext& context, SourceLine& line) {
   SourceStack& sources = context.sources;
+  // The error of a block left open names the block's first line.
+  const auto left_open = [&sources](Error e, const LinePlace& opening) {
+    sources.note_opening_line(opening);
+    return e;
+  };
+  const Macros& macros = context.macros;
   for (;;) {
-    if (line.kind == SourceLine::Kind::MainEnded) {
-      return context.macros.defining ? IllegalMacroEndm : Ok;
+    if (line.kind != SourceLine::Kind::MainEnded && line.kind != SourceLine::Kind::SourceEnded) {
+      return Ok;
     }
-    if (line.kind != SourceLine::Kind::SourceEnded) return Ok;
+    if (macros.reading == Macros::Reading::Definition) {
+      return left_open(IllegalMacroEndm, macros.definition_at);
+    }
+    if (macros.reading == Macros::Reading::RepeatBlock) {
+      return left_open(IllegalReptEndr, macros.repeat.opened_at);
+    }
+    if (line.kind == SourceLine::Kind::MainEnded) return Ok;
     const bool file = sources.innermost().kind == SourceStack::SourceKind::File;
-    if (file && context.macros.defining) return IllegalMacroEndm;
     if (!file && context.conditions.depth() != sources.innermost().if_depth) {
-      return IllegalIfEndif;
+      return left_open(IllegalIfEndif, context.conditions.innermost());
     }
     sources.end_source();
     if (file) return Ok;  // the end of an included file is a statement of its own
@@ -132,7 +144,10 @@ Error process_statement(StatementContext& context, Statement& statement, const S
   if (line.kind != SourceLine::Kind::Text) return Ok;
   const std::string_view text = line.text;
   statement.text = text;
-  if (context.macros.defining) return macro_body_line(context, statement);
+  if (context.macros.reading != Macros::Reading::Statements) {
+    return context.macros.defining() ? macro_body_line(context, statement)
+                                     : repeat_body_line(context, statement);
+  }
   if (text.empty()) return Ok;
   const ConditionStack& conditions = context.conditions;
   if (conditions.skipping() && inert_skipped_line(text, context.pass)) return Ok;
@@ -144,8 +159,10 @@ Error process_statement(StatementContext& context, Statement& statement, const S
   std::string_view upper;
   if (!f.mnemonic_text.empty()) {
     upper = upper_key(f.mnemonic_text, upper_chars);
-    const std::uint16_t conditional = lookup_conditional(upper);
-    if (conditional != CondNone) return conditional_directive(context, statement, conditional);
+    if (upper.starts_with('#')) {
+      const std::uint16_t conditional = lookup_conditional(upper);
+      if (conditional != CondNone) return conditional_directive(context, statement, conditional);
+    }
   }
   if (conditions.skipping()) {
     // A definition in a skipped block is skipped with it; its #IF lines are not evaluated.
@@ -159,6 +176,9 @@ Error process_statement(StatementContext& context, Statement& statement, const S
   if (upper.starts_with('#')) {
     if (upper == MacroDirective) return macro_definition(context, statement);
     if (upper == EndMacroDirective) return IllegalMacroEndm;  // no definition is open
+    if (upper == RepeatDirective) return repeat_directive(context, statement);
+    if (upper == EndRepeatDirective) return IllegalReptEndr;  // no block is open
+    if (upper == ExitMacroDirective) return exit_macro(context, statement);
   }
 
   const bool is_equ = upper == "EQU";

@@ -39,12 +39,20 @@ enum StatementKind : std::uint16_t {
   KindAi = 12,
   KindKc = 13,
   KindEu = 14,
-  // A macro's definition, its body lines and its uses: no bytes of their own.
+  // A macro's definition, its body lines and its uses, and the lines of repeat blocks
+  // (#REPT, its body as read, #ENDR) and #EXITM: no bytes of their own.
   KindMacro = 15,
   KindInstruction = 128,
 };
 
-enum ConditionalCode : std::uint16_t { CondIf = 0, CondElse = 1, CondEndif = 2, CondNone = 128 };
+enum ConditionalCode : std::uint16_t {
+  CondIf = 0,
+  CondElse = 1,
+  CondEndif = 2,
+  CondIfBlank = 3,
+  CondIfNotBlank = 4,
+  CondNone = 128,
+};
 
 struct DirectiveRow {
   std::string_view name;
@@ -59,16 +67,19 @@ inline constexpr DirectiveRow PseudoOpTable[] = {
 };
 
 inline constexpr DirectiveRow ConditionalDirectiveTable[] = {
-    {"#IF", CondIf},
-    {"#ELSE", CondElse},
-    {"#ENDIF", CondEndif},
+    {"#IF", CondIf},       {"#ELSE", CondElse},       {"#ENDIF", CondEndif},
+    {"#IFB", CondIfBlank}, {"#IFNB", CondIfNotBlank},
 };
 
 // The macro directives, which no table above holds: the first and the last line of a
-// definition.
+// definition, the first and the last line of a repeat block, the early end of either.
 inline constexpr std::string_view MacroDirective = "#MACRO";
 inline constexpr std::string_view EndMacroDirective = "#ENDM";
-inline constexpr std::string_view MacroDirectives[] = {MacroDirective, EndMacroDirective};
+inline constexpr std::string_view RepeatDirective = "#REPT";
+inline constexpr std::string_view EndRepeatDirective = "#ENDR";
+inline constexpr std::string_view ExitMacroDirective = "#EXITM";
+inline constexpr std::string_view MacroDirectives[] = {
+    MacroDirective, EndMacroDirective, RepeatDirective, EndRepeatDirective, ExitMacroDirective};
 
 // The code of the row whose name equals the upper-cased name, or 128.
 std::uint16_t lookup_pseudo_op(std::string_view upper_name);
@@ -79,6 +90,7 @@ std::uint16_t lookup_conditional(std::string_view upper_name);
 struct FileFailure {
   std::string name;
   std::string reason;
+  bool searched = false;  // looked for in every place of the search order, found in none
 };
 
 // What a directive leaves beside its error for the report: a fixed console text shown
@@ -89,6 +101,9 @@ struct ErrorDetails {
   FileFailure file_failure;
   // The error is memory that ran out (an #INCBIN buffer), not a fault of the source.
   bool out_of_memory = false;
+  // A file the directive read whose content is at fault, for a note of /g: its path and
+  // what is wrong with it ("is empty", IncbinResult::fault).
+  FileFailure file_fault;
 };
 
 // Everything one source line leaves for the driver, the encoder and the outputs; cleared
@@ -187,8 +202,8 @@ Error end_sources(StatementContext& context, SourceLine& line);
 
 // The next line for process_statement: the sources that have no line left on the way are
 // closed, an included file's end being a statement of its own (SourceEnded). Ok, or the
-// error of a source that ends where it may not: an expansion that leaves an #IF block
-// open, a file that ends inside a macro definition.
+// error of a source that ends where it may not: an expansion or a repetition that leaves
+// an #IF block open, a source that ends inside a macro definition or a repeat block.
 inline Error read_line(StatementContext& context, SourceLine& line) {
   context.sources.next_line(line);
   using Kind = SourceLine::Kind;

@@ -294,6 +294,7 @@ Error Evaluator::primary(std::uint16_t& value) {
       Ok) {
     // Not defined (yet): counts as 0, and the caller learns it from the kind.
     symbol_value = 0;
+    if (kind_ != ExprKind::Undefined) context_.symbols.note_undefined(token);
     kind_ = ExprKind::Undefined;
   }
   value = symbol_value;
@@ -366,6 +367,7 @@ Error eval_expr(std::string_view text, ExprContext& context, ExprKind& kind, std
     std::uint16_t symbol_value = 0;
     if (context.symbols.find_symbol(text, symbol_value, context.in_org, context.address_flag) !=
         Ok) {
+      context.symbols.note_undefined(text);
       if (context.pass == Pass::Second) return UndefinedLabel;
       kind = ExprKind::Undefined;
       value = 0;

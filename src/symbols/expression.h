@@ -22,7 +22,8 @@ struct ExprContext {
 
 // Evaluates an operand text to an unsigned 16-bit value. On any error neither output is
 // touched. Undefined symbols count as 0 (kind Undefined) in the first pass and give
-// UndefinedLabel in the second. Text after the first character that no rule accepts is
+// UndefinedLabel in the second; the first of them is noted in the symbol table
+// (SymbolTable::note_undefined). Text after the first character that no rule accepts is
 // ignored.
 Error eval_expr(std::string_view text, ExprContext& context, ExprKind& kind, std::uint16_t& value);
 

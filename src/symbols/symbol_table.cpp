@@ -179,6 +179,7 @@ void SymbolTable::clear() {
   entries_.clear();
   name_blocks_.clear();
   block_used_ = 0;
+  undefined_name_.clear();
 }
 
 Error check_symbol_name(std::string_view name) {

@@ -86,6 +86,12 @@ class SymbolTable {
   Error find_symbol(std::string_view name, std::uint16_t& value, bool in_org,
                     std::uint8_t& address_flag);
 
+  // The name an expression named first among the symbols it found undefined, kept from
+  // the last such expression (eval_expr notes it): the error that an undefined symbol
+  // leads to names it. A copy, so that it outlives the expression's text.
+  void note_undefined(std::string_view name) { undefined_name_.assign(name); }
+  std::string_view undefined_name() const { return undefined_name_; }
+
   std::size_t symbol_count() const { return entries_.size(); }
   // Definition order.
   SymbolList symbols() const { return SymbolList(*this); }
@@ -125,6 +131,7 @@ class SymbolTable {
   std::uint32_t slot_for(std::uint32_t hash, std::size_t entry_number) const;
   std::vector<std::uint32_t> slots_;
   unsigned shift_ = 0;
+  std::string undefined_name_;
 };
 
 inline std::size_t SymbolList::size() const {

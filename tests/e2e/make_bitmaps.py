@@ -78,6 +78,7 @@ def main():
     write(kinds, "h12.bmp", bitmap(diagonal(16, 12)))
 
     write("bitmap-four-bit", "four.bmp", bitmap(diagonal(16, 8), bits=4))
+    write("diag-bitmap-fault", "logo.bmp", bitmap(diagonal(16, 8), bits=4))
     # A valid 8 x 1 picture with the core header is only 36 bytes long.
     write("bitmap-too-short", "tiny.bmp", bitmap(diagonal(8, 1), header=12, short_entries=True))
     write("bitmap-past-file-end", "cut.bmp", bitmap(diagonal(16, 8), cut=4))

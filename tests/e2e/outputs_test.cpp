@@ -326,8 +326,11 @@ TEST(Diagnostics, AbsoluteNames) {
             "prog.bas: prog.asm \\\r\n  " + inc + "/defs.inc\r\n\r\n" + inc + "/defs.inc:\r\n");
   work.write("prog.asm", " ORG 0\n #INCLUDE (" + inc + "/bad.inc)\n");
   EXPECT_EQ(work.assemble({"prog.asm", "/g"}), 17);
-  EXPECT_EQ(work.errors, e2e::console_text("In file included from prog.asm:2:\n" + inc +
-                                           "/bad.inc:2: error: Operand Range Over [code 17]\n"));
+  EXPECT_EQ(work.errors,
+            e2e::console_text("In file included from prog.asm:2:\n" + inc +
+                              "/bad.inc:2: error: Operand Range Over [code 17]\n" + inc +
+                              "/bad.inc:2: note: a DB value is at most 255: '256' is &H0100 (DW "
+                              "stores 16-bit values)\n"));
 }
 
 // A user's editor: vim, started without any configuration, reads the diagnostics with
@@ -373,6 +376,12 @@ TEST(Editors, VimQuickfixNamesTheFailingLineOfAnIncludedFile) {
                              "qa!\n");
   ASSERT_EQ(work.shell(vim + "make.vim"), 0);
   EXPECT_EQ(work.read("jump.txt"), "lib/defs.inc\n2\n");
+
+  // A definition that its file never ends: :make goes to its #MACRO line, not past the
+  // file's end.
+  work.write("lib/defs.inc", " DB &HB1\n\nSAVE: #MACRO R\n PHS \\R\n");
+  ASSERT_EQ(work.shell(vim + "make.vim"), 0);
+  EXPECT_EQ(work.read("jump.txt"), "lib/defs.inc\n3\n");
 
   // A mistake on the command line has no place to jump to: :make lists its line as
   // text, beside the console's, and stays where it was.

@@ -213,7 +213,8 @@ TEST_F(EvalExpr, UndefinedSymbolCountsAsZeroInPass1AndFailsInPass2) {
   EXPECT_EQ(defined.value, 0x1235);
 
   // A name alone, which is read without the evaluator, the same way.
-  const Result lone_first = evaluate("UNDEF", pass1);
+  const Result lone_first = evaluate("UNDEF2", pass1);
+  EXPECT_EQ(symbols.undefined_name(), "UNDEF2");
   EXPECT_EQ(lone_first.error, Ok);
   EXPECT_EQ(lone_first.kind, ExprKind::Undefined);
   EXPECT_EQ(lone_first.value, 0);
@@ -225,6 +226,20 @@ TEST_F(EvalExpr, UndefinedSymbolCountsAsZeroInPass1AndFailsInPass2) {
   EXPECT_EQ(lone_label.error, Ok);
   EXPECT_EQ(lone_label.kind, ExprKind::Defined);
   EXPECT_EQ(lone_label.value, 0x7000);
+}
+
+// The first undefined name of the last expression that had one, for the error it leads to.
+TEST_F(EvalExpr, NotesTheFirstUndefinedName) {
+  ExprContext pass1{symbols, Pass::First};
+  evaluate("X+AA*BB", pass1);
+  EXPECT_EQ(symbols.undefined_name(), "AA");
+  evaluate("X+1", pass1);  // an expression without one leaves the name
+  EXPECT_EQ(symbols.undefined_name(), "AA");
+  ExprContext pass2{symbols, Pass::Second};
+  evaluate("(CC)+AA", pass2);
+  EXPECT_EQ(symbols.undefined_name(), "CC");
+  evaluate("-LONGER_NAME_16CH", pass2);  // a sign at the start is no part of the name
+  EXPECT_EQ(symbols.undefined_name(), "LONGER_NAME_16CH");
 }
 
 TEST_F(EvalExpr, AddressFlag) {

@@ -210,7 +210,8 @@ TEST(ListingLine, IncbinBytesFollowAsDb) {
 TEST(ErrorTable, Messages) {
   EXPECT_EQ(error_message(0), "Unknown");
   EXPECT_EQ(error_message(2), "Unknown");
-  EXPECT_EQ(error_message(33), "Unknown");
+  EXPECT_EQ(error_message(34), "Unknown");
+  EXPECT_EQ(error_message(33), "Illegal [#rept] - [#endr]");
   EXPECT_EQ(error_message(29), "Macro Already Defined");
   EXPECT_EQ(error_message(32), "Illegal Macro Parameter");
   EXPECT_EQ(error_message(128), "Operation Type Mismatch");

@@ -28,9 +28,9 @@ TEST(MacroExpansion, ArgumentsAndNumbersInTheBody) {
   const std::string_view arguments[] = {"$1", "$2"};
   // The longest name fits: \AB is AB, not A followed by "B". A name without a parameter
   // and any other backslash stay; a parameter without an argument is empty.
-  EXPECT_EQ(expand_macro_body(m, arguments, 7),
+  EXPECT_EQ(expand_macro_body(m, arguments, 2, 7),
             " LD $2,$1\nL0007: JR L0007 ;  and \\Y and \\\\\n\n DB tra\n");
-  EXPECT_EQ(expand_macro_body(m, arguments, 12345).substr(10, 6), "L12345");
+  EXPECT_EQ(expand_macro_body(m, arguments, 2, 12345).substr(10, 6), "L12345");
 }
 
 TEST(MacroExpansion, ParameterNames) {

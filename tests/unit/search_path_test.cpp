@@ -68,6 +68,34 @@ TEST(SearchPath, CandidatesInOrder) {
             (Paths{"x.inc", "src\\x.inc", "D:\\inc/x.inc"}));
 }
 
+// What a message lists: each place once, the including file's directory without its last
+// separator, a /i directory as given.
+TEST(SearchPath, PlacesForAMessage) {
+  using From = SearchPlace::From;
+  const auto places = [](std::string_view name, std::string_view including,
+                         const std::vector<std::string>& dirs, PathStyle style) {
+    std::vector<std::string> out;
+    for (const SearchPlace& place : search_places(name, including, dirs, style)) {
+      const char* from = place.from == From::WorkingDirectory ? "cwd"
+                         : place.from == From::IncludingFile  ? "beside"
+                                                              : "dir";
+      out.push_back(std::string(from) + " " + place.directory + " " + place.path);
+    }
+    return out;
+  };
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(places("lib/c.asm", "src/lib/io.asm", {"inc", "i2/", "src/lib"}, Posix),
+            (Lines{"cwd . lib/c.asm", "beside src/lib src/lib/lib/c.asm", "dir inc inc/lib/c.asm",
+                   "dir i2/ i2/lib/c.asm"}));
+  EXPECT_EQ(places("c.asm", "main.asm", {"inc"}, Posix),
+            (Lines{"cwd . c.asm", "dir inc inc/c.asm"}));
+  EXPECT_EQ(places("c.asm", "/main.asm", {"inc"}, Posix),
+            (Lines{"cwd . c.asm", "beside / /c.asm", "dir inc inc/c.asm"}));
+  EXPECT_EQ(places("c.asm", "src\\m.asm", {"C:\\"}, Windows),
+            (Lines{"cwd . c.asm", "beside src src\\c.asm", "dir C:\\ C:\\c.asm"}));
+  EXPECT_EQ(places("/abs/c.asm", "src/m.asm", {"inc"}, Posix), (Lines{"cwd . /abs/c.asm"}));
+}
+
 TEST(SearchPath, FirstRegularFileWins) {
   const fs::path dir = testing_support::test_directory();
   fs::remove_all(dir);

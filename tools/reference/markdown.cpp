@@ -97,8 +97,9 @@ struct DirectiveExample {
   std::string_view effect;
 };
 
-// In the order of the assembler's tables; the test assembles them one after the other as
-// one program, with the files they name.
+// In the order of the assembler's tables, the conditional and macro directives in that of
+// a program: a repeat block, then a definition whose body tests its argument. The test
+// assembles them one after the other as one program, with the files they name.
 constexpr DirectiveExample DirectiveExamples[] = {
     {"EQU", "SIZE: EQU 16", "", "defines the label (its colon is required) with the value"},
     {"ORG", "ORG &H7000", "", "sets the location counter; the first ORG is the start address"},
@@ -120,8 +121,15 @@ constexpr DirectiveExample DirectiveExamples[] = {
     {"#IF", "#IF SIZE>8", "", "assembles the lines up to #ELSE or #ENDIF when the value is not 0"},
     {"#ELSE", "#ELSE", "", "the other branch of #IF"},
     {"#ENDIF", "#ENDIF", "", "ends the #IF block"},
+    {"#REPT", "#REPT 4", "",
+     "assembles the lines up to #ENDR 4 times (`\\#` in them is the repetition, from 0)"},
+    {"#ENDR", "#ENDR", "", "ends the repeat block"},
     {"#MACRO", "SAVE: #MACRO R", "",
      "begins the definition of the macro SAVE with the parameter R (`\\R` in its body)"},
+    {"#IFB", "#IFB \\R", "", "like #IF, true when the text after it is empty (R was not given)"},
+    {"#IFNB", "#IFNB \\R", "", "like #IF, true when the text after it is not empty"},
+    {"#EXITM", "#EXITM", "",
+     "ends the expansion (or the whole repeat block) here, with the #IF blocks opened in it"},
     {"#ENDM", "#ENDM", "", "ends the macro definition"},
 };
 
@@ -230,9 +238,11 @@ void directives_section(std::string& out) {
     out += row_line({code(name), code(e.line), hex ? code(e.bytes) : std::string(e.bytes),
                      std::string(e.effect)});
   };
-  for (const DirectiveRow& row : PseudoOpTable) add(row.name);
-  for (const DirectiveRow& row : ConditionalDirectiveTable) add(row.name);
-  for (const std::string_view name : MacroDirectives) add(name);
+  // Every directive has its example; they stand in the examples' order.
+  for (const DirectiveRow& row : PseudoOpTable) directive_example(row.name);
+  for (const DirectiveRow& row : ConditionalDirectiveTable) directive_example(row.name);
+  for (const std::string_view name : MacroDirectives) directive_example(name);
+  for (const DirectiveExample& e : DirectiveExamples) add(e.name);
   out += "\n";
 }
 

@@ -1,0 +1,3 @@
+; a picture saved with 16 colours
+ ORG &H7000
+ #INCBIN (logo.bmp)

@@ -1,0 +1,4 @@
+ ORG &H7000
+ #INCLUDE (fill.inc)
+ NOP
+ FILL 2

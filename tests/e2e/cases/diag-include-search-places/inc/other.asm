@@ -1,0 +1,1 @@
+ DB 1 ; inc/ holds no lib/const.asm

@@ -1,0 +1,2 @@
+; the input routines
+ #INCLUDE (lib/const.asm)

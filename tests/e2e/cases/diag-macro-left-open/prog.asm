@@ -1,0 +1,4 @@
+; a program
+ ORG &H7000
+ #INCLUDE (lib/defs.inc)
+ NOP
