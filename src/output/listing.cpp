@@ -24,6 +24,12 @@ struct LineWriter {
   char* p;
 
   void put(char c) { *p++ = c; }
+  // A literal: a copy of a size known here, which needs no call of the library.
+  template <std::size_t N>
+  void put(const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    p += N - 1;
+  }
   void put(std::string_view text) {
     if (!text.empty()) std::memcpy(p, text.data(), text.size());
     p += text.size();
@@ -105,7 +111,11 @@ void write_slots(LineWriter& w, const Statement& statement, std::uint32_t first,
       w.put("  ");
     }
   }
-  if (tab) w.put(statement.byte_count % 4 == 1 ? std::string_view("\t\t") : std::string_view("\t"));
+  if (tab && statement.byte_count % 4 == 1) {
+    w.put("\t\t");
+  } else if (tab) {
+    w.put("\t");
+  }
 }
 
 // The most a statement line adds to its fields: the line number (a sign and the ten
@@ -147,7 +157,11 @@ char* write_statement_line(char* at, int line_index, const Statement& statement,
   w.put("  ");
 
   if (!shows_bytes(statement)) {
-    w.put(tab_style ? std::string_view("\t\t") : std::string_view("          "));
+    if (tab_style) {
+      w.put("\t\t");
+    } else {
+      w.put("          ");
+    }
   } else {
     write_slots(w, statement, 0, tab_style);
     if (!tab_style) w.put("  ");
@@ -170,7 +184,11 @@ char* write_statement_line(char* at, int line_index, const Statement& statement,
       w.put('\t');
     }
   } else if (has_mnemonic) {
-    w.put(tab_style ? std::string_view("\t") : std::string_view("             "));
+    if (tab_style) {
+      w.put("\t");
+    } else {
+      w.put("             ");
+    }
   }
 
   if (has_mnemonic) {
@@ -209,7 +227,11 @@ char* write_continuation_line(char* at, const Statement& statement, std::uint32_
   w.fill(' ', 12);
   write_slots(w, statement, first, style.tab);
   if (statement.kind == KindIncbin) {
-    w.put(style.tab ? std::string_view("\tDB\t") : std::string_view("               DB      "));
+    if (style.tab) {
+      w.put("\tDB\t");
+    } else {
+      w.put("               DB      ");
+    }
     const std::uint32_t last = std::min(first + 4, statement.byte_count);
     for (std::uint32_t n = first; n < last; ++n) {
       if (n != first) w.put(',');
@@ -315,9 +337,17 @@ void Listing::write_listing_end(const SymbolTable& symbols, std::uint16_t start_
       if (symbol.name.size() < MapNameWidth) w.fill(' ', MapNameWidth - symbol.name.size());
       w.put(":   ");
       w.hex(symbol.value, 4);
-      w.put(odd ? std::string_view("h      ") : std::string_view("h     "));
+      if (odd) {
+        w.put("h      ");
+      } else {
+        w.put("h     ");
+      }
       w.put(symbol.kind == SymbolKind::Address ? 'A' : ' ');
-      w.put(odd ? std::string_view("\r\n") : std::string_view(" |"));
+      if (odd) {
+        w.put("\r\n");
+      } else {
+        w.put(" |");
+      }
       file_.commit(w.p);
       odd = !odd;
     }
