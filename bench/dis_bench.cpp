@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/whole_file.h"
 #include "disassembler/disassembler.h"
 #include "disassembler/files.h"
 #include "disassembler/input.h"
@@ -37,10 +37,10 @@ double since(Clock::time_point start) {
 }
 
 std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+  hdas::FileBytes bytes;
+  int error_number = 0;
+  hdas::load_file(path.string(), bytes, error_number);
+  return std::string(hdas::text_of(bytes));
 }
 
 struct Times {

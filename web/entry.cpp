@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/messages.h"
+#include "common/whole_file.h"
 #include "disassembler/run.h"
-#include "driver/messages.h"
 #include "driver/run.h"
 #include "simulator/run.h"
 
@@ -60,18 +61,6 @@ constexpr Program Programs[] = {
     {"hd61700-run", simulator},
 };
 
-std::string read_whole(const char* path) {
-  std::string bytes;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return bytes;
-  char block[4096];
-  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) != 0;) {
-    bytes.append(block, got);
-  }
-  std::fclose(file);
-  return bytes;
-}
-
 }  // namespace
 
 // `arguments_path` holds the command line, the program's name first, every argument
@@ -80,12 +69,15 @@ std::string read_whole(const char* path) {
 extern "C" EMSCRIPTEN_KEEPALIVE int hdas_web_run(const char* arguments_path,
                                                  const char* console_path,
                                                  const char* errors_path) {
-  const std::string text = read_whole(arguments_path);
+  hdas::FileBytes bytes;
+  int error_number = 0;
+  if (hdas::load_file(arguments_path, bytes, error_number) != hdas::LoadResult::Loaded) return -1;
+  const std::string_view text = hdas::text_of(bytes);
   std::vector<std::string_view> arguments;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = text.find('\0', at);
-    if (end == std::string::npos) return -1;
-    arguments.push_back(std::string_view(text).substr(at, end - at));
+    if (end == std::string_view::npos) return -1;
+    arguments.push_back(text.substr(at, end - at));
     at = end + 1;
   }
   if (arguments.empty()) return -1;

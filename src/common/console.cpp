@@ -1,7 +1,8 @@
 #include "common/console.h"
 
 #include <cerrno>
-#include <cstring>
+
+#include "common/system_reason.h"
 
 namespace hdas {
 
@@ -12,7 +13,7 @@ int check_console(std::FILE* out, std::FILE* errors, std::string_view program, i
   // An earlier write that failed leaves the error flag, not always the reason.
   const int reason = !flushed && errno != 0 ? errno : EIO;
   std::fprintf(errors, "%.*s: standard output: %s\n", static_cast<int>(program.size()),
-               program.data(), std::strerror(reason));
+               program.data(), system_reason(reason).c_str());
   return status != 0 ? status : 1;
 }
 

@@ -24,12 +24,6 @@ void append_format(std::string& out, const char* format, ...) {
   va_end(again);
 }
 
-namespace {
-
-constexpr char HexDigits[] = "0123456789ABCDEF";
-
-}  // namespace
-
 void append_decimal(std::string& out, long long value, int width) {
   char digits[24];
   char* const end = digits + sizeof digits;
@@ -66,6 +60,18 @@ void append_hex(std::string& out, std::uint32_t value, int digits) {
   } while (value != 0);
   while (end - p < digits && p > text) *--p = '0';
   out.append(p, end);
+}
+
+std::string hex_text(std::uint32_t value, int digits) {
+  std::string out;
+  append_hex(out, value, digits);
+  return out;
+}
+
+std::string hex_number(std::uint32_t value, int digits) {
+  std::string out = "&H";
+  append_hex(out, value, digits);
+  return out;
 }
 
 std::string spaced_hex(std::span<const std::uint8_t> bytes) {

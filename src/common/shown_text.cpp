@@ -1,5 +1,7 @@
 #include "common/shown_text.h"
 
+#include "common/format.h"
+
 namespace hdas {
 
 std::string shown_text(std::string_view text, std::size_t most) {
@@ -10,10 +12,9 @@ std::string shown_text(std::string_view text, std::size_t most) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) {
-      constexpr char Digits[] = "0123456789ABCDEF";
       shown += "\\x";
-      shown += Digits[byte >> 4];
-      shown += Digits[byte & 0xF];
+      shown += HexDigits[byte >> 4];
+      shown += HexDigits[byte & 0xF];
     } else {
       shown += c;
     }

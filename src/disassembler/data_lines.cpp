@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "disassembler/numbers.h"
+#include "common/format.h"
 
 namespace hdas::dis {
 namespace {
@@ -115,7 +115,7 @@ class Lines {
         for (std::size_t i = at; i < end; ++i) {
           if (!operands.empty()) operands += ',';
           operands += "&H";
-          operands += hex_digits(bytes_[i], 2);
+          operands += hex_text(bytes_[i], 2);
         }
         add(at, end - at, "DB", std::move(operands), true);
         at = end;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "common/banner.h"
+#include "common/format.h"
 #include "disassembler/data_lines.h"
 #include "disassembler/input.h"
 #include "disassembler/instruction_text.h"
 #include "disassembler/labels.h"
-#include "disassembler/numbers.h"
 #include "disassembler/source_writer.h"
 #include "disassembler/trace.h"
 
@@ -24,7 +24,7 @@ std::string bytes_text(std::span<const std::uint8_t> bytes) {
   std::string out;
   for (const std::uint8_t b : bytes) {
     if (!out.empty()) out += ' ';
-    out += hex_digits(b, 2);
+    out += hex_text(b, 2);
   }
   return out;
 }
@@ -70,7 +70,7 @@ class Writer {
   }
   std::string address_comment(std::size_t offset, std::size_t size) const {
     if (!options_.addresses) return {};
-    return hex_digits(program_.address_at(offset), 4) + ": " +
+    return hex_text(program_.address_at(offset), 4) + ": " +
            bytes_text(std::span(program_.bytes).subspan(offset, size));
   }
 
@@ -142,7 +142,7 @@ void Writer::bytes(const Unit& unit) {
     for (const std::uint8_t b : piece) {
       if (!operands.empty()) operands += ',';
       operands += "&H";
-      operands += hex_digits(b, 2);
+      operands += hex_text(b, 2);
     }
     std::string comment = address_comment(at, piece.size());
     if (at == unit.offset) comment = join_comment(comment, note);
@@ -168,7 +168,7 @@ std::string shell_word(std::string_view text) {
     if (!control) {
       out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     } else if (b < 0x20 || b == 0x7F) {
-      out += "\\x" + hex_digits(b, 2);
+      out += "\\x" + hex_text(b, 2);
     } else if (c == '\'' || c == '\\') {
       out += std::string("\\") + c;
     } else {

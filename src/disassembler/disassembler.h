@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "disassembler/program.h"
-#include "disassembler/symbol_names.h"
 #include "disassembler/units.h"
 #include "hd61700/forms.h"
+#include "output/symbol_file_reader.h"
 
 namespace hdas::dis {
 

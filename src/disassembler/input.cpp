@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
-#include "disassembler/numbers.h"
+#include "common/format.h"
 #include "output/object_text_reader.h"
 
 namespace hdas::dis {
 namespace {
 
 constexpr std::uint32_t Memory = 0x10000;  // addresses (words in word mode)
-
-std::string hex4(std::uint32_t value) {
-  return hex_number(value, 4);
-}
 
 // Bytes that no object text holds: a hint that the content is an image after all.
 bool looks_binary(std::string_view content) {
@@ -75,8 +71,8 @@ bool check_extent(const Program& program, LoadFailure& failure) {
   if (program.end() > Memory) {
     const std::size_t units = program.word_mode ? program.bytes.size() / 2 : program.bytes.size();
     const std::string unit = program.word_mode ? " words at word " : " bytes at ";
-    return fail(failure, std::to_string(units) + unit + hex4(program.origin) + " run past " +
-                             (program.word_mode ? "word" : "address") +
+    return fail(failure, std::to_string(units) + unit + hex_number(program.origin, 4) +
+                             " run past " + (program.word_mode ? "word" : "address") +
                              " &HFFFF, the end of memory");
   }
   return true;
@@ -167,8 +163,8 @@ bool load_program(std::string_view content, const LoadOptions& options, Program&
     if (read.execute != 0) {
       if (read.execute < read.start) {
         return fail(failure,
-                    "header: the execute address " + hex4(read.execute) +
-                        " lies below the start address " + hex4(read.start) +
+                    "header: the execute address " + hex_number(read.execute, 4) +
+                        " lies below the start address " + hex_number(read.start, 4) +
                         ", which no source gives (START below the first ORG)",
                     1);
       }

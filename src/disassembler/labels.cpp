@@ -4,8 +4,9 @@
 #include <map>
 #include <unordered_set>
 
+#include "common/format.h"
 #include "common/shown_text.h"
-#include "disassembler/numbers.h"
+#include "common/upper_case.h"
 #include "hd61700/layouts.h"
 #include "hd61700/templates.h"
 
@@ -90,7 +91,7 @@ Labels::Labels(const Program& program, std::span<const Unit> units, const LabelO
   const auto name_for = [&](std::uint16_t address) {
     if (const auto s = symbol_at.find(address); s != symbol_at.end()) return s->second;
     std::string name(1, 'L');
-    name += hex_digits(address, 4);
+    name += hex_text(address, 4);
     if (taken.count(name) != 0) {
       while (taken.count(name) != 0) name += '_';
       taken.insert(name);
@@ -176,6 +177,32 @@ std::span<const Equate> Labels::equates(std::uint16_t first, std::uint16_t last)
   while (end != equates_.end() && end->address <= last) ++end;
   // A pointer and a count: the C++ library of the WebAssembly build has no span of iterators.
   return {equates_.data() + (begin - equates_.begin()), static_cast<std::size_t>(end - begin)};
+}
+
+std::vector<SymbolName> names_for_labels(const std::vector<SymbolName>& names) {
+  std::unordered_set<std::uint16_t> labelled;
+  for (const SymbolName& s : names) {
+    if (s.label && unusable_label_reason(s.name).empty()) labelled.insert(s.value);
+  }
+  std::vector<SymbolName> out;
+  for (const SymbolName& s : names) {
+    if (s.label || labelled.count(s.value) == 0) out.push_back(s);
+  }
+  return out;
+}
+
+std::string_view unusable_label_reason(std::string_view name) {
+  const std::string key = upper_copy(name);
+  for (const NamedCode& c : ConditionTable) {
+    if (c.name == key) return "a condition name";
+  }
+  for (const NamedCode& r : SpecialRegisterTable) {
+    if (r.name == key) return "a special register name";
+  }
+  if (key.size() == 2 && key[0] == 'L' && key[1] >= '2' && key[1] <= '8') {
+    return "an EU byte count";
+  }
+  return {};
 }
 
 }  // namespace hdas::dis

@@ -10,12 +10,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "disassembler/program.h"
-#include "disassembler/symbol_names.h"
 #include "disassembler/units.h"
+#include "output/symbol_file_reader.h"
 
 namespace hdas::dis {
 
@@ -69,5 +70,14 @@ class Labels {
   std::size_t longest_ = 0;
   std::vector<std::string> notes_;
 };
+
+// The names that may label addresses, in file order: a constant is passed over where a
+// label of the file has its value, so that the address keeps the label's name.
+std::vector<SymbolName> names_for_labels(const std::vector<SymbolName>& names);
+
+// Why a valid symbol name cannot name a label in the source the disassembler writes
+// (it would be read as a condition, a special register or an EU byte count where it
+// stands), empty when it can.
+std::string_view unusable_label_reason(std::string_view name);
 
 }  // namespace hdas::dis

@@ -2,19 +2,6 @@
 
 namespace hdas::dis {
 
-std::string hex_digits(std::uint32_t value, int digits) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  char text[8];
-  int n = 0;
-  for (std::uint32_t v = value; (v != 0 || n < digits) && n < 8; v >>= 4)
-    text[7 - n++] = hex[v & 0xF];
-  return std::string(text + 8 - n, static_cast<std::size_t>(n));
-}
-
-std::string hex_number(std::uint32_t value, int digits) {
-  return "&H" + hex_digits(value, digits);
-}
-
 std::optional<std::uint16_t> parse_address(std::string_view text) {
   const std::optional<std::uint64_t> value = parse_number(text, 0xFFFF);
   if (!value) return std::nullopt;

@@ -94,16 +94,12 @@ bool parse_dis_command_line(std::span<const std::string_view> arguments, DisComm
     } else if (!options_end && a == "--dialect") {
       const auto v = value("ai, kc or eu");
       if (!v) return false;
-      if (*v == "ai" || *v == "AI") {
-        o.dialect = Dialect::AI;
-      } else if (*v == "kc" || *v == "KC") {
-        o.dialect = Dialect::KC;
-      } else if (*v == "eu" || *v == "EU") {
-        o.dialect = Dialect::EU;
-      } else {
+      const std::optional<Dialect> dialect = dialect_named(*v);
+      if (!dialect) {
         message = "--dialect " + shown_text(*v) + ": not ai, kc or eu";
         return false;
       }
+      o.dialect = *dialect;
     } else if (!options_end && a == "--symbols") {
       const auto v = value("a file name");
       if (!v) return false;

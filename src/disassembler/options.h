@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/dialect.h"
 #include "disassembler/input.h"
 #include "disassembler/units.h"
-#include "hd61700/dialect.h"
 
 namespace hdas::dis {
 

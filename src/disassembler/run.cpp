@@ -3,13 +3,13 @@
 #include <string>
 
 #include "common/banner.h"
+#include "common/file_identity.h"
 #include "common/shown_text.h"
 #include "disassembler/disassembler.h"
 #include "disassembler/files.h"
 #include "disassembler/input.h"
 #include "disassembler/numbers.h"
 #include "disassembler/options.h"
-#include "disassembler/symbol_names.h"
 
 namespace hdas::dis {
 namespace {
@@ -89,15 +89,15 @@ int run_disassembler(std::span<const std::string_view> arguments, std::FILE* out
     return 1;
   }
 
-  std::string content;
+  FileBytes content;
   std::string reason;
-  if (!read_whole_file(o.input, content, reason)) {
+  if (!read_input_file(o.input, content, reason)) {
     say(errors, Me + ": " + named(o.input) + ": " + reason);
     return 1;
   }
   Program program;
   LoadFailure failure;
-  if (!load_program(content, o.load, program, failure)) {
+  if (!load_program(text_of(content), o.load, program, failure)) {
     say(errors, failure.not_a_program
                     ? Me + ": " + o.input + ": " + failure.message
                     : at_line(o.input, failure.line) + ": error: " + failure.message);
@@ -121,13 +121,13 @@ int run_disassembler(std::span<const std::string_view> arguments, std::FILE* out
     return 1;
   }
   if (o.symbols) {
-    std::string symbols;
-    if (!read_whole_file(*o.symbols, symbols, reason)) {
+    FileBytes symbols;
+    if (!read_input_file(*o.symbols, symbols, reason)) {
       say(errors, Me + ": " + named(*o.symbols) + ": " + reason);
       return 1;
     }
     SymbolFileFailure symbol_failure;
-    if (!read_symbol_names(symbols, options.symbols, symbol_failure)) {
+    if (!read_symbol_names(text_of(symbols), options.symbols, symbol_failure)) {
       say(errors, at_line(*o.symbols, symbol_failure.line) + ": error: " + symbol_failure.message);
       return 1;
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "disassembler/numbers.h"
+#include "common/format.h"
 #include "hd61700/control_flow.h"
 #include "hd61700/layouts.h"
 #include "hd61700/relative_jump.h"

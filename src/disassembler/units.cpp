@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "disassembler/numbers.h"
+#include "common/format.h"
 #include "hd61700/templates.h"
 
 namespace hdas::dis {
@@ -12,7 +12,7 @@ std::string byte_list(std::span<const std::uint8_t> bytes) {
   std::string out;
   for (const std::uint8_t b : bytes) {
     if (!out.empty()) out += ' ';
-    out += hex_digits(b, 2);
+    out += hex_text(b, 2);
   }
   return out;
 }
@@ -95,15 +95,15 @@ std::string undecoded_note(const Unit& unit, const Program& program, Instruction
     case DecodeStatus::NoRow:
       break;
   }
-  if (!d.has_row) return "no instruction begins with " + hex_digits(opcode, 2) + "h";
+  if (!d.has_row) return "no instruction begins with " + hex_text(opcode, 2) + "h";
   if (d.bad_padding) {
     Decoded plain = d;
     plain.status = DecodeStatus::Instruction;
-    return texts.plain_text(plain) + " with the padding byte " + hex_digits(d.padding_byte, 2) +
+    return texts.plain_text(plain) + " with the padding byte " + hex_text(d.padding_byte, 2) +
            "h (an assembled one is 00)";
   }
   if (d.unreachable_jump) {
-    return texts.mnemonic(d.row) + " with the jump byte " + hex_digits(d.jump_byte, 2) +
+    return texts.mnemonic(d.row) + " with the jump byte " + hex_text(d.jump_byte, 2) +
            "h, which no jump target gives";
   }
   const std::size_t shown = std::min(rest.size(), longest(opcode, program.word_mode));

@@ -9,17 +9,19 @@
 #include <string>
 #include <system_error>
 
+#include "common/file_identity.h"
 #include "common/format.h"
+#include "common/messages.h"
 #include "common/shown_text.h"
+#include "common/system_reason.h"
+#include "common/upper_case.h"
 #include "driver/error_notes.h"
-#include "driver/messages.h"
 #include "output/dependency_file.h"
 #include "output/intel_hex.h"
 #include "output/object_text.h"
 #include "output/symbol_file.h"
 #include "source/include.h"
 #include "source/line_reader.h"
-#include "source/search_path.h"
 
 namespace hdas {
 
@@ -73,7 +75,7 @@ int Assembler::prepare_files() {
   }
   // Checked for every output before any file is created.
   for (const std::string* output : output_names(names_)) {
-    if (names_same_file(*output, names_.source)) {
+    if (same_file(*output, names_.source)) {
       print(InvalidSourceFileName);
       refuse_source(OutputOfTheRun);
       return 1;
@@ -127,11 +129,10 @@ int Assembler::run() {
   return finish_run();
 }
 
-// The location counter counts 16-bit words: every statement takes whole words. A later
-// ORG has already set the counter to its (word) operand; its gap leaves two zero bytes
-// per word in the image.
+// In word mode the location counter counts 16-bit words: every statement takes whole
+// words. A later ORG has already set the counter to its (word) operand; its gap leaves
+// two zero bytes per word in the image.
 void Assembler::word_mode_correction() {
-  if (!options_.word_mode) return;
   Statement& s = statement_;
   if (s.kind == KindOrg) {
     s.byte_count *= 2;
@@ -156,7 +157,7 @@ int Assembler::statement_loop(int& line_index) {
     // The number the listing and the console show, 1 more than the index: an expanded
     // line shows the number of the line that used the macro.
     line_index = sources_.listed_line - 1;
-    word_mode_correction();
+    if (options_.word_mode) word_mode_correction();
     if (e == Ok && context_.pass == Pass::Second) e = pass2_statement(line_index);
     if (e != Ok) {
       report(e, line_place(line_index));
@@ -226,7 +227,7 @@ Error Assembler::pass2_statement(int line_index) {
   if (statement_.byte_count + image_fill_ > image_size_) return OutputBufferOverFlow;
   list_statement_lines(line_index);
   copy_into_image();
-  record_relocations();
+  if (options_.relocation) record_relocations();
   image_fill_ += statement_.byte_count;
   return Ok;
 }
@@ -245,17 +246,14 @@ void Assembler::list_kc_form(int line_index) {
   const std::string_view written = statement_.fields.mnemonic_text;
   const std::string kc_form(TemplateTable[statement_.template_index].name_view());
   // Formatted first: memory that runs out then leaves no line half printed.
-  std::string warning;
-  append_format(warning, "WARNING: '%s' was interpreted to '%s' of the KC form.\n",
-                std::string(written).c_str(), kc_form.c_str());
+  const std::string warning = kc_form_warning(written, kc_form);
   listing_->console_echo = true;
   print(KcWarningPrefix);
   listing_->write_listing_line(line_index, statement_);
   print(warning);
   listing_->console_echo = false;
   if (diagnostics_.enabled()) {
-    const std::string text = "'" + shown_text(written) + "' was interpreted to '" +
-                             shown_text(kc_form) + "' of the KC form";
+    const std::string text = kc_form_text(shown_text(written), shown_text(kc_form));
     diagnostics_.warning(named(sources_.line_place), named(sources_.inclusion_chain()), text);
     note_expansions();
   }
@@ -280,7 +278,7 @@ void Assembler::copy_into_image() {
 // With /r: the address words of a DW statement or an absolute jump, call or load.
 void Assembler::record_relocations() {
   const Statement& s = statement_;
-  if (!options_.relocation || s.byte_count == 0) return;
+  if (s.byte_count == 0) return;
   if (s.kind != KindDw && s.kind != KindInstruction) return;
   std::vector<RelocationEntry> entries;
   find_relocation_entries(

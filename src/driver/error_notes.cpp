@@ -5,6 +5,7 @@
 
 #include "common/format.h"
 #include "common/shown_text.h"
+#include "common/upper_case.h"
 #include "driver/symbol_notes.h"
 #include "hd61700/matcher.h"
 #include "source/include.h"
@@ -18,9 +19,7 @@ constexpr std::string_view NameRule =
     "a name begins with a letter, '@' or '_' and holds only letters, digits, '@' and '_'";
 
 std::string hex_address(std::uint32_t value) {
-  std::string text = "&H";
-  append_hex(text, value & 0xFFFF, 4);
-  return text;
+  return hex_number(value & 0xFFFF, 4);
 }
 
 std::string upper_mnemonic(const Statement& statement) {

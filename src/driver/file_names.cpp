@@ -1,7 +1,7 @@
 #include "driver/file_names.h"
 
-#include "common/file_identity.h"
 #include "common/names.h"
+#include "common/upper_case.h"
 
 namespace hdas {
 
@@ -31,10 +31,6 @@ std::vector<const std::string*> output_names(const FileNames& names) {
     if (!name->empty()) outputs.push_back(name);
   }
   return outputs;
-}
-
-bool names_same_file(const std::string& a, const std::string& b) {
-  return same_file(a, b);
 }
 
 bool target_name_too_long(std::string_view target_name) {

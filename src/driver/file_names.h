@@ -26,9 +26,6 @@ FileNames derive_file_names(const Options& options);
 // Every output name of the run that is in use, none of them empty.
 std::vector<const std::string*> output_names(const FileNames& names);
 
-// True when the two names are the same string or name one existing file.
-bool names_same_file(const std::string& a, const std::string& b);
-
 // True when more than 8 characters stand before the last "." of the name; a name
 // without "." never counts as too long.
 bool target_name_too_long(std::string_view target_name);

@@ -117,19 +117,6 @@ void write_legend(std::string& out) {
   write_legend_entries(LevelLegend, out);
 }
 
-bool is_dialect_option(std::string_view a, Dialect& dialect) {
-  if (a == "/ai" || a == "/AI") {
-    dialect = Dialect::AI;
-  } else if (a == "/kc" || a == "/KC") {
-    dialect = Dialect::KC;
-  } else if (a == "/eu" || a == "/EU") {
-    dialect = Dialect::EU;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void print(std::FILE* file, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), file);
 }
@@ -183,7 +170,10 @@ int run_instruction_reference(std::span<const std::string_view> arguments, std::
   Dialect dialect = Dialect::AI;
   std::string_view mnemonic;
   for (std::size_t i = 2; i < arguments.size(); ++i) {
-    if (is_dialect_option(arguments[i], dialect)) continue;
+    if (const std::optional<Dialect> named = dialect_option(arguments[i])) {
+      dialect = *named;
+      continue;
+    }
     if (!mnemonic.empty() || arguments[i].empty() || arguments[i].starts_with('/')) {
       print(err, "hd61700-as: error: " + std::string(InstructionsOption) +
                      " takes one mnemonic and one of /ai, /kc, /eu\n");

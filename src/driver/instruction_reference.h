@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "hd61700/dialect.h"
+#include "common/dialect.h"
 #include "hd61700/forms.h"
 
 namespace hdas {

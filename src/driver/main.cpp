@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/console.h"
-#include "driver/messages.h"
+#include "common/messages.h"
 #include "driver/run.h"
 #include "output/temporary_files.h"
 

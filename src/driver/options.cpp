@@ -1,8 +1,9 @@
 #include "driver/options.h"
 
 #include <new>
+#include <optional>
 
-#include "driver/messages.h"
+#include "common/messages.h"
 #include "symbols/expression.h"
 
 namespace hdas {
@@ -102,12 +103,8 @@ ParseOutcome parse_command_line(std::span<const std::string_view> arguments) {
   std::vector<SetSymbol>& set_symbols = outcome.command_line.set_symbols;
   for (std::size_t i = 2; i < arguments.size(); ++i) {
     const std::string_view a = arguments[i];
-    if (is_option(a, "/ai", "/AI")) {
-      o.dialect = Dialect::AI;
-    } else if (is_option(a, "/kc", "/KC")) {
-      o.dialect = Dialect::KC;
-    } else if (is_option(a, "/eu", "/EU")) {
-      o.dialect = Dialect::EU;
+    if (const std::optional<Dialect> dialect = dialect_option(a)) {
+      o.dialect = *dialect;
     } else if (is_option(a, "/w", "/W")) {
       o.word_mode = true;
     } else if (is_option(a, "/r", "/R")) {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/dialect.h"
 #include "common/errors.h"
-#include "hd61700/dialect.h"
 #include "output/object_text.h"
 #include "source/set_symbol.h"
 #include "symbols/symbol_table.h"

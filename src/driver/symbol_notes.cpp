@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/shown_text.h"
+#include "common/upper_case.h"
 #include "hd61700/suggestions.h"
 #include "source/label_search.h"
 #include "source/line_reader.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/format.h"
 #include "hd61700/layouts.h"
 #include "hd61700/notation.h"
 #include "hd61700/operand_kind.h"
@@ -35,11 +36,6 @@ constexpr Region Irregular[] = {
     {0xDC, 0xDD, Family::BlockTransfers}, {0xDE, 0xDF, Family::JumpsCalls},
     {0xF8, 0xFF, Family::System},
 };
-
-std::string hex2(unsigned value) {
-  constexpr char digits[] = "0123456789ABCDEF";
-  return {digits[(value >> 4) & 0xF], digits[value & 0xF]};
-}
 
 // One byte of the row's code as constants and fields, from its layout: "60+r1", "lo",
 // "r2+(c-1)*20", "j".
@@ -78,15 +74,15 @@ std::string pattern_byte(const InsnTemplate& row, std::uint8_t b, bool word_mode
         break;
     }
   }
-  if (terms.empty()) return hex2(constant);
-  std::string out = constant == 0 ? "" : hex2(constant) + "+";
+  if (terms.empty()) return hex_text(constant, 2);
+  std::string out = constant == 0 ? "" : hex_text(constant, 2) + "+";
   for (std::size_t i = 0; i < terms.size(); ++i) out += (i > 0 ? "+" : "") + terms[i];
   return out;
 }
 
 std::string code_pattern(const InsnTemplate& row, bool word_mode) {
   const std::size_t length = row.length + (word_mode && row.length % 2 != 0 ? 1 : 0);
-  std::string out = hex2(row.opcode);
+  std::string out = hex_text(row.opcode, 2);
   for (std::size_t b = 1; b < length; ++b) {
     out += ' ' + pattern_byte(row, static_cast<std::uint8_t>(b), word_mode);
   }

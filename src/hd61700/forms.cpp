@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/upper_case.h"
 #include "hd61700/encoder.h"
 #include "hd61700/matcher.h"
 #include "hd61700/selection.h"
@@ -43,16 +44,6 @@ std::vector<std::string> candidate_mnemonics(std::string_view ai) {
     if (e.size() > 1) add(e.substr(0, e.size() - 1));
     add(e + "W");
   }
-  return out;
-}
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upper_copy(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = upper(c);
   return out;
 }
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hd61700/dialect.h"
+#include "common/dialect.h"
 #include "hd61700/notation.h"
 #include "hd61700/templates.h"
 

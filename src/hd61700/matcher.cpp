@@ -1,5 +1,6 @@
 #include "hd61700/matcher.h"
 
+#include "common/upper_case.h"
 #include "hd61700/operand_class.h"
 #include "hd61700/templates.h"
 
@@ -12,7 +13,7 @@ bool load_key(std::string_view mnemonic, MnemonicKey& key) {
   if (mnemonic.empty() || mnemonic.size() > key.chars.size()) return false;
   key = MnemonicKey{};
   for (char c : mnemonic) {
-    key.chars[key.size++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    key.chars[key.size++] = upper_char(c);
   }
   return true;
 }

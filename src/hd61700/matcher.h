@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/dialect.h"
 #include "common/errors.h"
-#include "hd61700/dialect.h"
 
 namespace hdas {
 

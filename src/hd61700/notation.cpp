@@ -1,5 +1,6 @@
 #include "hd61700/notation.h"
 
+#include "common/format.h"
 #include "hd61700/layouts.h"
 #include "hd61700/operand_kind.h"
 
@@ -39,13 +40,6 @@ std::string code_name(const InsnTemplate& row, std::size_t k, Dialect dialect) {
     if (name.empty() || i >= SpecialRegisterRowsAllDialects) name = SpecialRegisterTable[i].name;
   }
   return std::string(name);
-}
-
-std::string hex_number(unsigned value, int digits) {
-  constexpr char hex[] = "0123456789ABCDEF";
-  std::string out = "&H";
-  for (int d = digits - 1; d >= 0; --d) out += hex[(value >> (4 * d)) & 0xF];
-  return out;
 }
 
 // How operand k of the row is written: its notation ("$r", "(IX+n)"), or with values the

@@ -2,29 +2,12 @@
 
 #include <span>
 
+#include "common/upper_case.h"
 #include "hd61700/operand_class.h"
 #include "hd61700/templates.h"
 
 namespace hdas {
 namespace {
-
-// Keywords compare in either case, but only a..z change: the text is never copied, each
-// character is upper-cased as it is compared.
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool starts_with_upper(std::string_view text, std::string_view upper_prefix) {
-  if (text.size() < upper_prefix.size()) return false;
-  for (std::size_t i = 0; i < upper_prefix.size(); ++i) {
-    if (upper(text[i]) != upper_prefix[i]) return false;
-  }
-  return true;
-}
-
-bool equals_upper(std::string_view text, std::string_view upper_name) {
-  return text.size() == upper_name.size() && starts_with_upper(text, upper_name);
-}
 
 bool names_one_of(std::span<const std::string_view> upper_names, std::string_view mnemonic) {
   for (std::string_view name : upper_names) {
@@ -215,7 +198,7 @@ Error classify_operand(const OperandRequest& request, ExprContext& expr, Classif
 
   // The EU byte count of a multi-byte operation: L2 .. L8.
   if (request.dialect == Dialect::EU && (request.number == 2 || request.number == 3) &&
-      text.size() == 2 && upper(text[0]) == 'L' && text[1] >= '2' && text[1] <= '8') {
+      text.size() == 2 && upper_char(text[0]) == 'L' && text[1] >= '2' && text[1] <= '8') {
     result.operand_class = operand_class::ExprDefined;
     result.value = static_cast<std::uint16_t>(text[1] - '0');
     out = result;

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/dialect.h"
 #include "common/errors.h"
-#include "hd61700/dialect.h"
 #include "hd61700/operand_class.h"
 #include "symbols/expression.h"
 

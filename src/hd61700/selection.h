@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/dialect.h"
 #include "common/errors.h"
-#include "hd61700/dialect.h"
 #include "hd61700/operands.h"
 #include "symbols/expression.h"
 

@@ -15,13 +15,17 @@ constexpr unsigned ExtendedLinearAddress = 0x04;
 // ":" count, address, type, data, then the two's complement of the sum of all of them.
 void append_record(std::string& out, unsigned type, unsigned address,
                    std::span<const std::uint8_t> data) {
-  append_format(out, ":%02X%04X%02X", static_cast<unsigned>(data.size()), address, type);
+  out += ':';
+  append_hex(out, static_cast<unsigned>(data.size()), 2);
+  append_hex(out, address, 4);
+  append_hex(out, type, 2);
   unsigned sum = static_cast<unsigned>(data.size()) + (address >> 8) + (address & 0xFF) + type;
   for (const std::uint8_t byte : data) {
-    append_format(out, "%02X", static_cast<unsigned>(byte));
+    append_hex(out, byte, 2);
     sum += byte;
   }
-  append_format(out, "%02X\n", (0x100 - sum % 0x100) % 0x100);
+  append_hex(out, (0x100 - sum % 0x100) % 0x100, 2);
+  out += '\n';
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/banner.h"
 #include "common/errors.h"
 #include "common/format.h"
+#include "common/messages.h"
 
 namespace hdas {
 namespace {
@@ -23,6 +24,12 @@ struct LineWriter {
   char* p;
 
   void put(char c) { *p++ = c; }
+  // A literal: a copy of a size known here, which needs no call of the library.
+  template <std::size_t N>
+  void put(const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    p += N - 1;
+  }
   void put(std::string_view text) {
     if (!text.empty()) std::memcpy(p, text.data(), text.size());
     p += text.size();
@@ -40,7 +47,7 @@ struct LineWriter {
       return;
     }
     // Two digits at a time, from the right.
-    constexpr char Pairs[] =
+    static constexpr char Pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
@@ -67,8 +74,7 @@ struct LineWriter {
   }
   // "%0<digits>X" of a value that fits the digits
   void hex(unsigned value, int digits) {
-    constexpr char Hex[] = "0123456789ABCDEF";
-    for (int k = digits - 1; k >= 0; --k, value >>= 4) p[k] = Hex[value & 0xF];
+    for (int k = digits - 1; k >= 0; --k, value >>= 4) p[k] = HexDigits[value & 0xF];
     p += digits;
   }
 };
@@ -105,7 +111,11 @@ void write_slots(LineWriter& w, const Statement& statement, std::uint32_t first,
       w.put("  ");
     }
   }
-  if (tab) w.put(statement.byte_count % 4 == 1 ? std::string_view("\t\t") : std::string_view("\t"));
+  if (tab && statement.byte_count % 4 == 1) {
+    w.put("\t\t");
+  } else if (tab) {
+    w.put("\t");
+  }
 }
 
 // The most a statement line adds to its fields: the line number (a sign and the ten
@@ -147,7 +157,11 @@ char* write_statement_line(char* at, int line_index, const Statement& statement,
   w.put("  ");
 
   if (!shows_bytes(statement)) {
-    w.put(tab_style ? std::string_view("\t\t") : std::string_view("          "));
+    if (tab_style) {
+      w.put("\t\t");
+    } else {
+      w.put("          ");
+    }
   } else {
     write_slots(w, statement, 0, tab_style);
     if (!tab_style) w.put("  ");
@@ -170,7 +184,11 @@ char* write_statement_line(char* at, int line_index, const Statement& statement,
       w.put('\t');
     }
   } else if (has_mnemonic) {
-    w.put(tab_style ? std::string_view("\t") : std::string_view("             "));
+    if (tab_style) {
+      w.put("\t");
+    } else {
+      w.put("             ");
+    }
   }
 
   if (has_mnemonic) {
@@ -209,7 +227,11 @@ char* write_continuation_line(char* at, const Statement& statement, std::uint32_
   w.fill(' ', 12);
   write_slots(w, statement, first, style.tab);
   if (statement.kind == KindIncbin) {
-    w.put(style.tab ? std::string_view("\tDB\t") : std::string_view("               DB      "));
+    if (style.tab) {
+      w.put("\tDB\t");
+    } else {
+      w.put("               DB      ");
+    }
     const std::uint32_t last = std::min(first + 4, statement.byte_count);
     for (std::uint32_t n = first; n < last; ++n) {
       if (n != first) w.put(',');
@@ -221,10 +243,10 @@ char* write_continuation_line(char* at, const Statement& statement, std::uint32_
   return w.p;
 }
 
-}  // namespace
-
-void list_statement(LineSink& out, int line_index, const Statement& statement,
-                    const ListingStyle& style) {
+// list_statement() for a sink of a known type, whose calls the listing file's lines then
+// make directly.
+template <typename Sink>
+void list_lines(Sink& out, int line_index, const Statement& statement, const ListingStyle& style) {
   out.commit(write_statement_line(out.reserve(statement_line_bound(statement, style)), line_index,
                                   statement, style));
   const std::size_t continuation_bound = ContinuationLineExtra + style.line_end.size();
@@ -232,6 +254,13 @@ void list_statement(LineSink& out, int line_index, const Statement& statement,
        next += 4) {
     out.commit(write_continuation_line(out.reserve(continuation_bound), statement, next, style));
   }
+}
+
+}  // namespace
+
+void list_statement(LineSink& out, int line_index, const Statement& statement,
+                    const ListingStyle& style) {
+  list_lines(out, line_index, statement, style);
 }
 
 Listing::Listing(OutputFile& file, std::FILE* console, bool tab_listing, std::string source_name,
@@ -264,7 +293,7 @@ void Listing::write_listing_line(int line_index, const Statement& statement) {
 }
 
 void Listing::list(int line_index, const Statement& statement) {
-  list_statement(file_, line_index, statement, {tab_listing_, true, "\r\n"});
+  list_lines(file_, line_index, statement, {tab_listing_, true, "\r\n"});
   if (console_echo) {
     echo_.clear();
     StringSink echo(echo_);
@@ -291,7 +320,8 @@ void Listing::report_error(int line_index, unsigned code, const Statement& state
 
 void Listing::write_listing_end(const SymbolTable& symbols, std::uint16_t start_address,
                                 std::uint32_t location_counter, std::uint16_t execute_address) {
-  file_.write_text("\nASSEMBLY COMPLETE, NO ERRORS FOUND\n");
+  file_.write_text("\n");
+  file_.write_text(AssemblyComplete);
   if (symbols.symbol_count() != 0) {
     file_.write_text("\n");
     write_title("MAP LIST OF [%s]\n");
@@ -307,9 +337,17 @@ void Listing::write_listing_end(const SymbolTable& symbols, std::uint16_t start_
       if (symbol.name.size() < MapNameWidth) w.fill(' ', MapNameWidth - symbol.name.size());
       w.put(":   ");
       w.hex(symbol.value, 4);
-      w.put(odd ? std::string_view("h      ") : std::string_view("h     "));
+      if (odd) {
+        w.put("h      ");
+      } else {
+        w.put("h     ");
+      }
       w.put(symbol.kind == SymbolKind::Address ? 'A' : ' ');
-      w.put(odd ? std::string_view("\r\n") : std::string_view(" |"));
+      if (odd) {
+        w.put("\r\n");
+      } else {
+        w.put(" |");
+      }
       file_.commit(w.p);
       odd = !odd;
     }

@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "common/format.h"
+#include "output/object_layout.h"
 
 namespace hdas {
 namespace {
 
-constexpr std::size_t BasicBytesPerLine = 8;
-constexpr std::size_t PbfBytesPerLine = 120;
-constexpr std::size_t QlBytesPerLine = 24;
-constexpr std::size_t QlBytesPerGroup = 6;
-constexpr std::size_t PascalBytesPerLine = 16;
-constexpr char EndOfText = '\x1A';
+using namespace object_layout;
 
 unsigned to_unsigned(std::uint16_t value) {
   return value;
@@ -45,9 +41,10 @@ int name_length(const ObjectProgram& p) {
 
 void format_basic(Pieces& pieces, const ObjectProgram& p) {
   std::string& out = pieces.text;
-  append_format(out, "%d DATA %.*s,&H%X,&H%X,&H%X\n", 999, name_length(p), p.program_name.data(),
-                to_unsigned(p.start), to_unsigned(p.end), to_unsigned(p.execute));
-  int line_number = 1000;
+  append_format(out, "%u DATA %.*s,&H%X,&H%X,&H%X\n", BasicHeaderLine, name_length(p),
+                p.program_name.data(), to_unsigned(p.start), to_unsigned(p.end),
+                to_unsigned(p.execute));
+  unsigned line_number = BasicFirstLine;
   for (std::size_t first = 0; first < p.data.size(); first += BasicBytesPerLine) {
     const auto line = p.data.subspan(first, std::min(BasicBytesPerLine, p.data.size() - first));
     append_decimal(out, line_number++, 0);
@@ -84,9 +81,9 @@ void format_pbf(Pieces& pieces, const ObjectProgram& p) {
 
 void format_ql(Pieces& pieces, const ObjectProgram& p) {
   std::string& out = pieces.text;
-  append_format(out, "%d DATA %u,%u,%u\n", 1000, to_unsigned(p.start), to_unsigned(p.end),
+  append_format(out, "%u DATA %u,%u,%u\n", QlHeaderLine, to_unsigned(p.start), to_unsigned(p.end),
                 to_unsigned(p.execute));
-  int line_number = 1001;
+  unsigned line_number = QlFirstLine;
   for (std::size_t first = 0; first < p.data.size(); first += QlBytesPerLine) {
     append_decimal(out, line_number++, 0);
     out += " DATA ";

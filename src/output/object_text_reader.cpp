@@ -6,16 +6,13 @@
 #include <span>
 
 #include "common/shown_text.h"
+#include "output/object_layout.h"
 
 namespace hdas {
 namespace {
 
-constexpr char EndOfText = '\x1A';
-constexpr std::size_t BasicBytesPerLine = 8;
-constexpr std::size_t PbfBytesPerLine = 120;
-constexpr std::size_t QlBytesPerLine = 24;
-constexpr std::size_t QlBytesPerGroup = 6;
-constexpr std::size_t PascalBytesPerLine = 16;
+using namespace object_layout;
+
 // Word mode holds up to 65536 words: no address of a program reaches this byte address.
 constexpr std::uint32_t ImageLimit = 0x20000;
 
@@ -251,7 +248,7 @@ bool Reader::basic() {
   std::string_view name;
   if (!addresses(line.substr(Header.size()), "&H", 16, true, name)) return false;
   out_.program_name = name;
-  for (unsigned number = 1000;; ++number) {
+  for (unsigned number = BasicFirstLine;; ++number) {
     if (lines_.rest().starts_with(EndOfText)) break;
     if (!next_line(line, EndMark)) return false;
     const std::string prefix = std::to_string(number) + " DATA ";
@@ -304,7 +301,7 @@ bool Reader::ql() {
   std::string_view rest;
   if (!addresses(line.substr(Header.size()), "", 10, false, rest)) return false;
   if (!rest.empty()) return fail("header: more than three numbers");
-  for (unsigned number = 1001;; ++number) {
+  for (unsigned number = QlFirstLine;; ++number) {
     if (lines_.rest().starts_with(EndOfText)) break;
     if (!next_line(line, EndMark)) return false;
     const std::string prefix = std::to_string(number) + " DATA ";

@@ -47,18 +47,12 @@ void OutputFile::flush() {
   used_ = 0;
 }
 
-char* OutputFile::reserve(std::size_t bound) {
-  if (capacity_ - used_ < bound) flush();
+void OutputFile::make_room(std::size_t bound) {
+  flush();
   if (capacity_ < bound) {
     pending_ = std::unique_ptr<char[]>(new char[bound]);
     capacity_ = bound;
   }
-  return pending_.get() + used_;
-}
-
-void OutputFile::commit(const char* end) {
-  used_ = static_cast<std::size_t>(end - pending_.get());
-  if (used_ >= BufferSize) flush();
 }
 
 void OutputFile::append(const char* bytes, std::size_t count) {

@@ -34,8 +34,15 @@ class OutputFile final : public LineSink {
   void write_binary(std::string_view bytes) { write_dos_text(bytes); }
   // Room for `bound` bytes of text whose lines end with CR LF, to be written in place and
   // handed back with commit(). What is written while no file is open goes nowhere.
-  char* reserve(std::size_t bound) override;
-  void commit(const char* end) override;
+  // (Defined here: the listing reserves and commits every line.)
+  char* reserve(std::size_t bound) override {
+    if (capacity_ - used_ < bound) make_room(bound);
+    return pending_.get() + used_;
+  }
+  void commit(const char* end) override {
+    used_ = static_cast<std::size_t>(end - pending_.get());
+    if (used_ >= BufferSize) flush();
+  }
   // Overwrites the beginning of the file with `text`, then goes on writing at the end.
   void rewrite_start(std::string_view text);
 
@@ -52,6 +59,8 @@ class OutputFile final : public LineSink {
 
  private:
   void flush();
+  // Hands the pending text to the file; then a block of `bound` bytes at least.
+  void make_room(std::size_t bound);
   void fail();
   void append(const char* bytes, std::size_t count);
 

@@ -1,5 +1,7 @@
 // Arithmetic, logic, shifts and rotates on registers and on memory through an index.
 
+#include "simulator/alu_ops.h"
+
 #include "simulator/ops_common.h"
 
 namespace hdas::sim {

@@ -1,6 +1,8 @@
 // Jumps, calls and returns; the special registers and the flags; the control
 // instructions and the hardware the simulator has none of.
 
+#include "simulator/control_ops.h"
+
 #include "simulator/ops_common.h"
 #include "simulator/semantics.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/format.h"
 #include "disassembler/decoder.h"
 #include "disassembler/instruction_text.h"
 #include "disassembler/labels.h"
-#include "disassembler/numbers.h"
 #include "hd61700/forms.h"
 #include "hd61700/layouts.h"
 #include "hd61700/operand_class.h"
@@ -108,7 +108,7 @@ std::string InstructionWriter::text(const Instruction& instruction, const Addres
     const auto named = std::lower_bound(names.begin(), names.end(), target,
                                         [](const std::pair<std::uint16_t, std::string>& n,
                                            std::uint16_t a) { return n.first < a; });
-    const std::string number = dis::hex_number(target, 4);
+    const std::string number = hex_number(target, 4);
     std::string& operand = line.operands[k];
     if (named != names.end() && named->first == target && operand.ends_with(number)) {
       operand.replace(operand.size() - number.size(), number.size(), named->second);

@@ -1,6 +1,8 @@
 // Loads and stores (immediate, through a register pair, through an index), the stacks,
 // and block transfers and searches.
 
+#include "simulator/move_ops.h"
+
 #include "simulator/ops_common.h"
 
 namespace hdas::sim {

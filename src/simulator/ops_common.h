@@ -128,11 +128,4 @@ inline int jump_index(const std::array<std::uint16_t, 4>& classes) {
   return -1;
 }
 
-// The families, each filling `op` (but its `next` and `length`) for the rows it knows.
-bool translate_alu(const Instruction& in, std::string_view name, Op& op);
-bool translate_move(const Instruction& in, std::string_view name, Op& op);
-bool translate_control(const Instruction& in, std::string_view name, Op& op);
-// Output to the display or its control port, which runs and goes nowhere.
-bool hardware_output(std::string_view name);
-
 }  // namespace hdas::sim

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "symbols/symbol_table.h"
+#include "common/upper_case.h"
 
 namespace hdas::sim {
 namespace {

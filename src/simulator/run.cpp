@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "common/banner.h"
+#include "common/format.h"
 #include "common/shown_text.h"
 #include "disassembler/files.h"
 #include "disassembler/input.h"
-#include "disassembler/symbol_names.h"
+#include "output/symbol_file_reader.h"
 #include "simulator/options.h"
 #include "simulator/run_spec.h"
 #include "simulator/session.h"
@@ -35,9 +36,9 @@ std::string at_line(const std::string& file, std::size_t line) {
 // The image as hd61700-dis reads it; a program of word mode is refused.
 bool load_image(const CommandLine& c, const AddressBook& book, dis::Program& program,
                 std::FILE* errors) {
-  std::string content;
+  FileBytes content;
   std::string reason;
-  if (!dis::read_whole_file(c.image, content, reason)) {
+  if (!dis::read_input_file(c.image, content, reason)) {
     say(errors, shown_text(c.image, WholeText) + ": " + reason);
     return false;
   }
@@ -53,11 +54,11 @@ bool load_image(const CommandLine& c, const AddressBook& book, dis::Program& pro
     load.org = org;
   }
   dis::LoadFailure failure;
-  if (dis::load_program(content, load, program, failure)) return true;
+  if (dis::load_program(text_of(content), load, program, failure)) return true;
   dis::Program words;
   dis::LoadFailure ignored;
   load.word_mode = true;
-  if (!c.raw && dis::load_program(content, load, words, ignored)) {
+  if (!c.raw && dis::load_program(text_of(content), load, words, ignored)) {
     say(errors, shown_text(c.image, WholeText) +
                     ": a program assembled with /w (word mode), which runs only from the "
                     "machine's internal ROM; hd61700-run runs byte-mode programs");
@@ -70,19 +71,19 @@ bool load_image(const CommandLine& c, const AddressBook& book, dis::Program& pro
 bool load_symbols(const CommandLine& c, AddressBook& book, std::FILE* errors) {
   if (!c.symbols) return true;
   book.present = true;
-  std::string content;
+  FileBytes content;
   std::string reason;
-  if (!dis::read_whole_file(*c.symbols, content, reason)) {
+  if (!dis::read_input_file(*c.symbols, content, reason)) {
     say(errors, shown_text(*c.symbols, WholeText) + ": " + reason);
     return false;
   }
-  std::vector<dis::SymbolName> names;
-  dis::SymbolFileFailure failure;
-  if (!dis::read_symbol_names(content, names, failure)) {
+  std::vector<SymbolName> names;
+  SymbolFileFailure failure;
+  if (!read_symbol_names(text_of(content), names, failure)) {
     say(errors, at_line(*c.symbols, failure.line) + ": " + shown_text(failure.message, WholeText));
     return false;
   }
-  for (const dis::SymbolName& n : names) book.add(n.name, n.value);
+  for (const SymbolName& n : names) book.add(n.name, n.value);
   return true;
 }
 
@@ -97,13 +98,8 @@ int run_once(const dis::Program& program, const RunSpec& spec, const CommandLine
   for (const MemoryDump& d : spec.dumps) print(output, dump_text(*machine, d));
   if (outcome.status == 2) say(errors, reporter.end_text(*machine, outcome.end));
   if (outcome.status == 3) {
-    say(
-        errors, "step limit: " + std::to_string(outcome.end.steps) + " steps run, " +
-                    "the next instruction at PC=" + [&] {
-                      char text[8];
-                      std::snprintf(text, sizeof text, "%04X", machine->state.pc);
-                      return std::string(text);
-                    }());
+    say(errors, "step limit: " + std::to_string(outcome.end.steps) + " steps run, " +
+                    "the next instruction at PC=" + hex_text(machine->state.pc, 4));
   }
   for (const std::string& u : outcome.unmet) say(errors, u);
   return outcome.status;
@@ -111,15 +107,15 @@ int run_once(const dis::Program& program, const RunSpec& spec, const CommandLine
 
 int run_tests(const dis::Program& program, const RunSpec& base, const CommandLine& c,
               const AddressBook& book, std::FILE* output, std::FILE* errors) {
-  std::string content;
+  FileBytes content;
   std::string reason;
-  if (!dis::read_whole_file(*c.tests, content, reason)) {
+  if (!dis::read_input_file(*c.tests, content, reason)) {
     say(errors, shown_text(*c.tests, WholeText) + ": " + reason);
     return 1;
   }
   std::vector<TestCase> cases;
   TestsFailure failure;
-  if (!read_tests(content, cases, failure)) {
+  if (!read_tests(text_of(content), cases, failure)) {
     say(errors, at_line(*c.tests, failure.line) + ": " + shown_text(failure.message, WholeText));
     return 1;
   }

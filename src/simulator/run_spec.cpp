@@ -3,18 +3,12 @@
 #include <algorithm>
 
 #include "common/shown_text.h"
+#include "common/upper_case.h"
 #include "disassembler/files.h"
 #include "disassembler/numbers.h"
-#include "symbols/symbol_table.h"
 
 namespace hdas::sim {
 namespace {
-
-std::string upper(std::string_view text) {
-  std::string out;
-  copy_upper(out, text);
-  return out;
-}
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> out;
@@ -95,10 +89,10 @@ bool memory_bytes(const RunArgument& a, const AddressBook& book, MemoryBytes& ou
   }
   const std::string_view rest = std::string_view(a.value).substr(equals + 1);
   if (a.option == "--mem-file") {
-    std::string content;
+    FileBytes content;
     std::string reason;
     const std::string file(rest);
-    if (!dis::read_whole_file(file, content, reason)) {
+    if (!dis::read_input_file(file, content, reason)) {
       // ADDR=FILE holds a file name, which is never cut.
       message = a.option + " " + shown_text(a.value, WholeText) + ": " +
                 shown_text(file, WholeText) + ": " + reason;
@@ -126,7 +120,7 @@ bool memory_bytes(const RunArgument& a, const AddressBook& book, MemoryBytes& ou
 bool flag_expectations(const RunArgument& a, std::vector<FlagExpectation>& out,
                        std::string& message) {
   for (const std::string_view v : split(a.value, ',')) {
-    const std::string name = upper(v);
+    const std::string name = upper_copy(v);
     const bool negated = name.size() > 1 && name[0] == 'N';
     bool found = false;
     for (std::uint8_t f = 0; f < std::size(FlagNames) && !found; ++f) {
@@ -150,7 +144,7 @@ bool flag_expectations(const RunArgument& a, std::vector<FlagExpectation>& out,
 }  // namespace
 
 void AddressBook::add(std::string_view name, std::uint16_t value) {
-  by_name_.emplace(upper(name), value);
+  by_name_.emplace(upper_copy(name), value);
   const auto at = std::lower_bound(
       names_.begin(), names_.end(), value,
       [](const std::pair<std::uint16_t, std::string>& n, std::uint16_t v) { return n.first < v; });
@@ -158,7 +152,7 @@ void AddressBook::add(std::string_view name, std::uint16_t value) {
 }
 
 std::optional<std::uint16_t> AddressBook::find(std::string_view name) const {
-  const auto found = by_name_.find(upper(name));
+  const auto found = by_name_.find(upper_copy(name));
   if (found == by_name_.end()) return std::nullopt;
   return found->second;
 }

@@ -1,5 +1,8 @@
 #include "simulator/semantics.h"
 
+#include "simulator/alu_ops.h"
+#include "simulator/control_ops.h"
+#include "simulator/move_ops.h"
 #include "simulator/ops_common.h"
 
 namespace hdas::sim {

@@ -9,18 +9,12 @@ namespace {
 constexpr std::uint16_t UserStackBelow = 0x100;
 constexpr std::uint16_t FreeBelowImage = 0x200;
 
-std::string hex(std::uint32_t value, int digits) {
-  std::string out;
-  append_hex(out, value, digits);
-  return out;
-}
-
 // "12h,34h"
 std::string values_text(const std::vector<std::uint16_t>& values, int digits) {
   std::string out;
   for (const std::uint16_t v : values) {
     if (!out.empty()) out += ',';
-    out += hex(v, digits) + "h";
+    out += hex_text(v, digits) + "h";
   }
   return out;
 }
@@ -67,7 +61,7 @@ void check_memory(const Machine& m, const MemoryBytes& e, std::vector<std::strin
     found.push_back(m.read(static_cast<std::uint16_t>(e.address + k)));
   }
   if (found == expected) return;
-  const std::string at = hex(e.address, 4);
+  const std::string at = hex_text(e.address, 4);
   unmet.push_back("expected " + at + "=" + values_text(expected, 2) + ", found " + at + "=" +
                   values_text(found, 2));
 }
@@ -168,7 +162,7 @@ InstructionWriter& Reporter::writer() {
 }
 
 std::string Reporter::end_text(const Machine& machine, const RunEnd& end) {
-  const std::string at = hex(end.at, 4);
+  const std::string at = hex_text(end.at, 4);
   switch (end.end) {
     case End::Returned:
       return "returned";
@@ -185,7 +179,7 @@ std::string Reporter::end_text(const Machine& machine, const RunEnd& end) {
     bytes[k] = machine.read(static_cast<std::uint16_t>(end.at + k));
   const std::optional<Instruction> instruction = decode_instruction(bytes, end.at);
   if (end.refusal == Refusal::NoInstruction || !instruction) {
-    return "no instruction at " + at + ": " + hex(bytes[0], 2) + " " + hex(bytes[1], 2);
+    return "no instruction at " + at + ": " + hex_text(bytes[0], 2) + " " + hex_text(bytes[1], 2);
   }
   return writer().text(*instruction, book_.names()) + " at " + at + " " +
          refusal_reason(end.refusal) + ", which is not simulated";
@@ -194,20 +188,21 @@ std::string Reporter::end_text(const Machine& machine, const RunEnd& end) {
 std::string Reporter::state_text(const Machine& machine, const RunEnd& end) {
   const State& s = machine.state;
   std::string out = end_text(machine, end) + " after " + std::to_string(end.steps) + " steps\n";
-  out += "PC=" + hex(s.pc, 4) + "\n";
+  out += "PC=" + hex_text(s.pc, 4) + "\n";
   for (unsigned row = 0; row < 32; row += 8) {
     std::string label = "$" + std::to_string(row) + "-$" + std::to_string(row + 7);
     label.resize(8, ' ');
     out += label;
-    for (unsigned k = row; k < row + 8; ++k) out += " " + hex(s.r[k], 2);
+    for (unsigned k = row; k < row + 8; ++k) out += " " + hex_text(s.r[k], 2);
     out += "\n";
   }
-  out += "IX=" + hex(s.ix(), 4) + " IY=" + hex(s.iy, 4) + " IZ=" + hex(s.iz(), 4) +
-         " US=" + hex(s.us, 4) + " SS=" + hex(s.ss, 4) + " KY=" + hex(s.ky, 4) + "\n";
-  out += "SX=" + hex(s.s[0], 2) + " SY=" + hex(s.s[1], 2) + " SZ=" + hex(s.s[2], 2) +
-         " PE=" + hex(s.pe, 2) + " PD=" + hex(s.pd, 2) + " IB=" + hex(s.ib, 2) +
-         " UA=" + hex(s.ua, 2) + " IA=" + hex(s.ia, 2) + " IE=" + hex(s.ie, 2) +
-         " TM=" + hex(s.tm, 2) + "\n";
+  out += "IX=" + hex_text(s.ix(), 4) + " IY=" + hex_text(s.iy, 4) + " IZ=" + hex_text(s.iz(), 4) +
+         " US=" + hex_text(s.us, 4) + " SS=" + hex_text(s.ss, 4) + " KY=" + hex_text(s.ky, 4) +
+         "\n";
+  out += "SX=" + hex_text(s.s[0], 2) + " SY=" + hex_text(s.s[1], 2) + " SZ=" + hex_text(s.s[2], 2) +
+         " PE=" + hex_text(s.pe, 2) + " PD=" + hex_text(s.pd, 2) + " IB=" + hex_text(s.ib, 2) +
+         " UA=" + hex_text(s.ua, 2) + " IA=" + hex_text(s.ia, 2) + " IE=" + hex_text(s.ie, 2) +
+         " TM=" + hex_text(s.tm, 2) + "\n";
   out += "flags";
   for (std::uint8_t f = 0; f < std::size(FlagNames); ++f) {
     out += " " + flag_text(f, flag_value(s.flags, f));
@@ -219,9 +214,9 @@ std::string dump_text(const Machine& machine, const MemoryDump& dump) {
   std::string out;
   for (std::uint32_t offset = 0; offset < dump.length; offset += 16) {
     const std::uint32_t address = dump.address + offset;
-    out += hex(address, 4) + ":";
+    out += hex_text(address, 4) + ":";
     for (std::uint32_t k = offset; k < dump.length && k < offset + 16; ++k) {
-      out += " " + hex(machine.read(static_cast<std::uint16_t>(dump.address + k)), 2);
+      out += " " + hex_text(machine.read(static_cast<std::uint16_t>(dump.address + k)), 2);
     }
     out += "\n";
   }

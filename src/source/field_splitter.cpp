@@ -290,7 +290,8 @@ void Splitter::finish() {
 
 }  // namespace
 
-void Fields::clear() {
+void Fields::clear_split() {
+  split_ = false;
   has_label = false;
   label_text = {};
   mnemonic_text = {};
@@ -304,6 +305,7 @@ void Fields::clear() {
 
 Error split_fields(std::string_view line, Fields& fields) {
   fields.clear();
+  fields.split_ = true;
   Splitter splitter(fields);
   const Error result = splitter.run(line);
   splitter.finish();

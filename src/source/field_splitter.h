@@ -32,7 +32,16 @@ struct Fields {
   Fields(const Fields&) = delete;
   Fields& operator=(const Fields&) = delete;
 
-  void clear();
+  // Empties the fields; those that no split has filled since the last clear() are empty
+  // already.
+  void clear() {
+    if (split_) clear_split();
+  }
+
+ private:
+  friend Error split_fields(std::string_view line, Fields& fields);
+  void clear_split();
+  bool split_ = false;
 };
 
 // Splits a non-empty line text into label, mnemonic, up to 127 operand fields and a

@@ -10,16 +10,17 @@
 #include <utility>
 
 #include "common/file_identity.h"
+#include "common/messages.h"
+#include "common/system_reason.h"
+#include "common/upper_case.h"
 #include "source/include.h"
 #include "source/search_path.h"
-#include "symbols/symbol_table.h"
 
 namespace hdas {
 namespace {
 
 // Console texts, shown before the error is reported.
 constexpr std::string_view InvalidBinaryFileName = "Invalid Binary File Name.\n";
-constexpr std::string_view OutputBufferNotAllocated = "Output Buffer Not Allocated.\n";
 constexpr std::string_view FileReadError = "File read error.\n";
 constexpr std::string_view ReadBufferNotAllocated = "Read Buffer Not Allocated.\n";
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/file_identity.h"
+#include "common/system_reason.h"
 #include "source/line_reader.h"
 #include "source/search_path.h"
 

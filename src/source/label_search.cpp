@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/upper_case.h"
 #include "source/field_splitter.h"
 #include "source/statement.h"
 #include "symbols/symbol_table.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "hd61700/dialect.h"
+#include "common/dialect.h"
 
 namespace hdas {
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/upper_case.h"
 #include "hd61700/matcher.h"
 #include "source/macro_table.h"
 

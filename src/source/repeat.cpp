@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "common/upper_case.h"
 #include "symbols/expression.h"
 
 namespace hdas {

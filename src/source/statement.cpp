@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/upper_case.h"
 #include "hd61700/encoder.h"
 #include "hd61700/selection.h"
 #include "hd61700/templates.h"
@@ -17,7 +18,11 @@ namespace {
 
 std::uint16_t lookup(std::span<const DirectiveRow> table, std::string_view upper_name) {
   for (const DirectiveRow& row : table) {
-    if (row.name == upper_name) return row.code;
+    // The first character decides most rows without a comparison of the whole name.
+    if (row.name.size() == upper_name.size() && row.name[0] == upper_name[0] &&
+        row.name == upper_name) {
+      return row.code;
+    }
   }
   return 128;
 }
@@ -38,8 +43,18 @@ constexpr std::array<std::uint8_t, 256> SkippedLineStops = [] {
 bool inert_skipped_line(std::string_view text, Pass pass) {
   if (pass == Pass::Second) return text.find('#') == std::string_view::npos;
   if (text.size() >= 256) return false;
-  for (const char c : text) {
-    const std::uint8_t stop = SkippedLineStops[static_cast<unsigned char>(c)];
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t k = 0;
+  // Four bytes a test: most skipped lines hold no stop at all.
+  for (; k + 4 <= size; k += 4) {
+    if ((SkippedLineStops[in[k]] | SkippedLineStops[in[k + 1]] | SkippedLineStops[in[k + 2]] |
+         SkippedLineStops[in[k + 3]]) != 0) {
+      break;
+    }
+  }
+  for (; k < size; ++k) {
+    const std::uint8_t stop = SkippedLineStops[in[k]];
     if (stop != 0) return stop == 1;
   }
   return true;
@@ -81,31 +96,6 @@ std::uint16_t lookup_pseudo_op(std::string_view upper_name) {
 
 std::uint16_t lookup_conditional(std::string_view upper_name) {
   return lookup(ConditionalDirectiveTable, upper_name);
-}
-
-void Statement::clear(std::uint32_t location_counter) {
-  kind = KindInstruction;
-  template_index = 0;
-  address = static_cast<std::uint16_t>(location_counter);
-  // The first eight bytes (an instruction's) always; the rest only after a statement that
-  // may have written them.
-  constexpr std::size_t AlwaysCleared = 8;
-  std::fill_n(bytes.begin(), AlwaysCleared, std::uint8_t{0});
-  if (byte_count > AlwaysCleared) {
-    std::fill(bytes.begin() + AlwaysCleared,
-              bytes.begin() + std::min<std::size_t>(byte_count, bytes.size()), std::uint8_t{0});
-  }
-  kc_reinterpreted = 0;
-  kc_warning = false;
-  in_expansion = false;
-  listed_as_written = false;
-  jr_sign = 0;
-  byte_count = 0;
-  operand_value.fill(0);
-  address_values.fill(0);
-  incbin_data = {};
-  text = {};
-  fields.clear();
 }
 
 void StatementContext::begin_pass(Pass next, const Location& start) {
@@ -165,9 +155,10 @@ Error process_statement(StatementContext& context, Statement& statement, const S
   if (const Error e = split_fields(text, statement.fields); e != Ok) return e;
   const Fields& f = statement.fields;
 
-  std::string upper;
+  NameBuffer upper_chars;
+  std::string_view upper;
   if (!f.mnemonic_text.empty()) {
-    copy_upper(upper, f.mnemonic_text);
+    upper = upper_key(f.mnemonic_text, upper_chars);
     if (upper.starts_with('#')) {
       const std::uint16_t conditional = lookup_conditional(upper);
       if (conditional != CondNone) return conditional_directive(context, statement, conditional);

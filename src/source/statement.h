@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -137,7 +138,31 @@ struct Statement {
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
-  void clear(std::uint32_t location_counter);
+  // (Defined here: it runs for every line.)
+  void clear(std::uint32_t location_counter) {
+    kind = KindInstruction;
+    template_index = 0;
+    address = static_cast<std::uint16_t>(location_counter);
+    // The first eight bytes (an instruction's) always; the rest only after a statement
+    // that may have written them.
+    constexpr std::size_t AlwaysCleared = 8;
+    std::fill_n(bytes.begin(), AlwaysCleared, std::uint8_t{0});
+    if (byte_count > AlwaysCleared) {
+      std::fill(bytes.begin() + AlwaysCleared,
+                bytes.begin() + std::min<std::size_t>(byte_count, bytes.size()), std::uint8_t{0});
+    }
+    kc_reinterpreted = 0;
+    kc_warning = false;
+    in_expansion = false;
+    listed_as_written = false;
+    jr_sign = 0;
+    byte_count = 0;
+    operand_value.fill(0);
+    address_values.fill(0);
+    incbin_data = {};
+    text = {};
+    fields.clear();
+  }
   bool address_value(std::size_t j) const { return (address_values[j / 64] >> (j % 64) & 1) != 0; }
   void mark_address_value(std::size_t j) { address_values[j / 64] |= std::uint64_t{1} << (j % 64); }
 };

@@ -31,7 +31,7 @@ std::uint16_t truth(bool condition) {
   return condition ? 1 : 0;
 }
 
-// Recursive descent over the working copy, one member per precedence level, lowest first.
+// Recursive descent over the text, one member per precedence level, lowest first.
 // Every level returns Ok with its value in `value`, or the error that stopped it.
 class Evaluator {
  public:
@@ -344,16 +344,48 @@ bool all_of(std::string_view text, IsDigit is_digit) {
   return true;
 }
 
+// The most common operand, a number alone of at most four digits (decimal, or after
+// "&H"), read as the evaluator would read it, without the evaluator.
+bool lone_number(std::string_view text, std::uint16_t& value) {
+  const bool hex = has_prefix(text, 'H');
+  const std::string_view digits = hex ? text.substr(2) : text;
+  if (digits.empty() || digits.size() > 4) return false;
+  if (!(hex ? all_of(digits, is_hex_digit) : all_of(digits, is_decimal_digit))) return false;
+  return read_digits(digits, hex ? 16 : 10, value) == Ok;
+}
+
 }  // namespace
 
 Error eval_expr(std::string_view text, ExprContext& context, ExprKind& kind, std::uint16_t& value) {
   if (text.empty()) return IllegalOperand;
+  if (lone_number(text, value)) {
+    kind = ExprKind::Defined;
+    return Ok;
+  }
+  // A name alone, the next most common operand, is one token: its symbol's value.
+  if (check_symbol_name(text) == Ok) {
+    std::uint16_t symbol_value = 0;
+    if (context.symbols.find_symbol(text, symbol_value, context.in_org, context.address_flag) !=
+        Ok) {
+      context.symbols.note_undefined(text);
+      if (context.pass == Pass::Second) return UndefinedLabel;
+      kind = ExprKind::Undefined;
+      value = 0;
+      return Ok;
+    }
+    kind = ExprKind::Defined;
+    value = symbol_value;
+    return Ok;
+  }
   // A sign is allowed only at the very start: -X*2 reads as 0-(X*2).
   std::string copy;
-  if (text.front() == '-' || text.front() == '+') copy = "0";
-  copy += text;
+  if (text.front() == '-' || text.front() == '+') {
+    copy = "0";
+    copy += text;
+    text = copy;
+  }
 
-  Evaluator evaluator(copy, context);
+  Evaluator evaluator(text, context);
   std::uint16_t result = 0;
   // Whatever follows the point where no rule applies is ignored.
   if (const Error error = evaluator.comparison(result)) return error;

@@ -1,6 +1,7 @@
 #include "symbols/symbol_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -10,16 +11,24 @@ namespace hdas {
 namespace {
 
 constexpr std::size_t MaxSymbolNameLength = 16;
-constexpr std::size_t MaxCopyLength = 256;
 
-bool is_letter(char c) {
+constexpr bool is_letter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool is_digit(char c) {
+constexpr bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
+// The characters of a name, as a table: every character of every name is tested.
+constexpr std::array<bool, 256> NameChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[static_cast<std::size_t>(c)] =
+        is_letter(static_cast<char>(c)) || is_digit(static_cast<char>(c)) || c == '@' || c == '_';
+  }
+  return table;
+}();
 bool is_name_char(char c) {
-  return is_letter(c) || is_digit(c) || c == '@' || c == '_';
+  return NameChars[static_cast<unsigned char>(c)];
 }
 
 std::uint32_t name_hash(std::string_view name) {
@@ -181,18 +190,6 @@ Error check_symbol_name(std::string_view name) {
     if (!is_name_char(c)) return LabelTypeMismatch;
   }
   return Ok;
-}
-
-std::size_t copy_upper(std::string& destination, std::string_view source) {
-  destination.clear();
-  if (source.empty() || source.size() > MaxCopyLength) return 0;
-  destination.resize(source.size());
-  // Byte by byte, without regard to double-byte characters: a trail byte in a..z changes too.
-  for (std::size_t k = 0; k < source.size(); ++k) {
-    const char c = source[k];
-    destination[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-  }
-  return source.size();
 }
 
 }  // namespace hdas

@@ -149,9 +149,4 @@ inline Symbol SymbolList::Iterator::operator*() const {
 // than 16) or LabelTypeMismatch (first character a digit, or a character outside the set).
 Error check_symbol_name(std::string_view name);
 
-// Writes `source` into `destination` with a..z turned into A..Z (single bytes only, no
-// other byte changes) and returns its length. A source of more than 256 characters
-// gives the empty string and 0.
-std::size_t copy_upper(std::string& destination, std::string_view source);
-
 }  // namespace hdas

@@ -11,10 +11,10 @@
 #include "disassembler/decoder.h"
 #include "disassembler/input.h"
 #include "disassembler/instruction_text.h"
+#include "disassembler/labels.h"
 #include "disassembler/numbers.h"
 #include "disassembler/options.h"
 #include "disassembler/source_writer.h"
-#include "disassembler/symbol_names.h"
 #include "hd61700/forms.h"
 
 namespace hdas::dis {
@@ -294,22 +294,7 @@ TEST(CommandLine, Addresses) {
   }
 }
 
-TEST(SymbolFile, ReadsTheAssemblersLayout) {
-  std::vector<SymbolName> names;
-  SymbolFileFailure failure;
-  ASSERT_TRUE(
-      read_symbol_names("TABLE: EQU &H7000\r\n\r\n; a comment\nmsg_2:EQU 28676 ; text\n"
-                        "MAIN: EQU &H1CD0 ; label\r\nEND: EQU &H1CD0 ;label \n",
-                        names, failure));
-  ASSERT_EQ(names.size(), 4u);
-  EXPECT_EQ(names[0].name, "TABLE");
-  EXPECT_EQ(names[0].value, 0x7000);
-  EXPECT_FALSE(names[0].label);
-  EXPECT_EQ(names[1].name, "msg_2");
-  EXPECT_EQ(names[1].value, 28676);
-  EXPECT_EQ(names[1].line, 4u);
-  EXPECT_FALSE(names[1].label);
-  EXPECT_TRUE(names[2].label && names[3].label);
+TEST(SymbolFile, NamesForLabels) {
   // A label wins over a constant of its value, wherever the constant stands; a label that
   // cannot name a line leaves the constant.
   const std::vector<SymbolName> file = {{"SIZE", 0x7000, 1, false},
@@ -320,11 +305,6 @@ TEST(SymbolFile, ReadsTheAssemblersLayout) {
   std::vector<std::string> kept;
   for (const SymbolName& s : names_for_labels(file)) kept.push_back(s.name);
   EXPECT_EQ(kept, (std::vector<std::string>{"START", "COUNT", "NZ"}));
-  for (const std::string_view bad :
-       {"A: EQU &H10000", "1A: EQU 1", "A EQU 1", "A: DW 1", "A: EQU", "A: EQU &HXY"}) {
-    EXPECT_FALSE(read_symbol_names("OK: EQU 1\n" + std::string(bad), names, failure)) << bad;
-    EXPECT_EQ(failure.line, 2u);
-  }
   EXPECT_EQ(unusable_label_reason("nz"), "a condition name");
   EXPECT_EQ(unusable_label_reason("IX"), "a special register name");
   EXPECT_EQ(unusable_label_reason("CS"), "a special register name");

@@ -167,6 +167,14 @@ TEST_F(EvalExpr, Operands) {
       {"&H10000", OperandRangeOver, 0},
       {"65536", OperandRangeOver, 0},
       {"000255", Ok, 255},
+      // Numbers of up to four digits alone, which are read without the evaluator.
+      {"0", Ok, 0},
+      {"0031", Ok, 31},
+      {"9999", Ok, 9999},
+      {"&h0", Ok, 0},
+      {"&hfF", Ok, 255},
+      {"&H12G", IllegalOperand, 0},
+      {"12A", IllegalOperand, 0},
       {"12AB", IllegalOperand, 0},
       {"1 + 2", IllegalOperand, 0},  // blanks belong to the token
       {digits257, OperandTooLong, 0},
@@ -203,6 +211,21 @@ TEST_F(EvalExpr, UndefinedSymbolCountsAsZeroInPass1AndFailsInPass2) {
   EXPECT_EQ(defined.error, Ok);
   EXPECT_EQ(defined.kind, ExprKind::Defined);
   EXPECT_EQ(defined.value, 0x1235);
+
+  // A name alone, which is read without the evaluator, the same way.
+  const Result lone_first = evaluate("UNDEF2", pass1);
+  EXPECT_EQ(symbols.undefined_name(), "UNDEF2");
+  EXPECT_EQ(lone_first.error, Ok);
+  EXPECT_EQ(lone_first.kind, ExprKind::Undefined);
+  EXPECT_EQ(lone_first.value, 0);
+  const Result lone_second = evaluate("UNDEF", pass2);
+  EXPECT_EQ(lone_second.error, UndefinedLabel);
+  EXPECT_EQ(lone_second.kind, ExprKind::Undefined);
+  EXPECT_EQ(lone_second.value, Untouched);
+  const Result lone_label = evaluate("LABEL", pass2);
+  EXPECT_EQ(lone_label.error, Ok);
+  EXPECT_EQ(lone_label.kind, ExprKind::Defined);
+  EXPECT_EQ(lone_label.value, 0x7000);
 }
 
 // The first undefined name of the last expression that had one, for the error it leads to.
@@ -274,6 +297,14 @@ TEST(ParseNumber, Forms) {
       {"0", Ok, 0},
       {"65535", Ok, 65535},
       {"000255", Ok, 255},
+      // Numbers of up to four digits alone, which are read without the evaluator.
+      {"0", Ok, 0},
+      {"0031", Ok, 31},
+      {"9999", Ok, 9999},
+      {"&h0", Ok, 0},
+      {"&hfF", Ok, 255},
+      {"&H12G", IllegalOperand, 0},
+      {"12A", IllegalOperand, 0},
       {"65536", OperandRangeOver, 0},
       {"99999999999999999999999", OperandRangeOver, 0},  // saturates, never wraps
       {"99999999999999999999999X", IllegalOperand, 0},   // every character is checked first

@@ -1,10 +1,6 @@
 #include "driver/file_names.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace hdas {
 namespace {
@@ -74,18 +70,6 @@ TEST(FileNames, NameWarning) {
   EXPECT_FALSE(target_name_too_long("PROGRAMS.ASM"));  // exactly 8
   EXPECT_TRUE(target_name_too_long("PROGRAMS1.ASM"));
   EXPECT_TRUE(target_name_too_long("A.B.LONGER.X"));  // before the last "."
-}
-
-TEST(FileNames, SameFile) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("hdas-same-file-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string file = (dir / "prog.lst").string();
-  std::ofstream(file) << "x";
-  EXPECT_TRUE(names_same_file("prog.lst", "prog.lst"));  // equal strings, existing or not
-  EXPECT_TRUE(names_same_file(file, (dir / "." / "prog.lst").string()));
-  EXPECT_FALSE(names_same_file(file, (dir / "prog.bas").string()));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "hd61700/dialect.h"
+#include "common/dialect.h"
 #include "hd61700/operand_kind.h"
 #include "hd61700/templates.h"
 #include "run_source.h"

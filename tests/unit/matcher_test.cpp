@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hd61700/dialect.h"
+#include "common/dialect.h"
 #include "hd61700/operand_class.h"
 #include "hd61700/templates.h"
 #include "run_source.h"

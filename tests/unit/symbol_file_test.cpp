@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "output/symbol_file_reader.h"
 #include "run_source.h"
 
 namespace hdas {
@@ -46,6 +49,37 @@ TEST(SymbolFile, ReadsBackAsSource) {
   const RunResult second = assemble(sym + " ORG 0\n DW LOOP,size\n", second_options);
   ASSERT_EQ(second.status, 0) << second.console;
   EXPECT_EQ(second.files.at("t.bin"), std::string("\x00\x70\x00\x10", 4));
+}
+
+TEST(SymbolFileReader, ReadsTheWritersLayout) {
+  std::vector<SymbolName> names;
+  SymbolFileFailure failure;
+  ASSERT_TRUE(
+      read_symbol_names("TABLE: EQU &H7000\r\n\r\n; a comment\nmsg_2:EQU 28676 ; text\n"
+                        "MAIN: EQU &H1CD0 ; label\r\nEND: EQU &H1CD0 ;label \n",
+                        names, failure));
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[0].name, "TABLE");
+  EXPECT_EQ(names[0].value, 0x7000);
+  EXPECT_FALSE(names[0].label);
+  EXPECT_EQ(names[1].name, "msg_2");
+  EXPECT_EQ(names[1].value, 28676);
+  EXPECT_EQ(names[1].line, 4u);
+  EXPECT_FALSE(names[1].label);
+  EXPECT_TRUE(names[2].label && names[3].label);
+  for (const std::string_view bad :
+       {"A: EQU &H10000", "1A: EQU 1", "A EQU 1", "A: DW 1", "A: EQU", "A: EQU &HXY"}) {
+    EXPECT_FALSE(read_symbol_names("OK: EQU 1\n" + std::string(bad), names, failure)) << bad;
+    EXPECT_EQ(failure.line, 2u);
+  }
+  // What the writer writes reads back name for name.
+  SymbolTable symbols;
+  symbols.define_label("MAIN", 0x1CD0);
+  symbols.define_symbol("size", 5, SymbolKind::Value);
+  ASSERT_TRUE(read_symbol_names(format_symbol_file(symbols).text, names, failure));
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_TRUE(names[0].name == "MAIN" && names[0].value == 0x1CD0 && names[0].label);
+  EXPECT_TRUE(names[1].name == "size" && names[1].value == 5 && !names[1].label);
 }
 
 }  // namespace

@@ -182,28 +182,5 @@ TEST(CheckSymbolName, Rules) {
   }
 }
 
-TEST(CopyUpper, Rules) {
-  const std::string long256 = std::string(255, 'a') + "z";
-  const struct {
-    std::string source;
-    std::string expected;
-    std::size_t length;
-  } cases[] = {
-      {"ld a", "LD A", 4},
-      {"", "", 0},
-      {"`az{@AZ[", "`AZ{@AZ[", 8},  // only the bytes a..z change
-      {"\x82\xA0\xFF\x80", "\x82\xA0\xFF\x80", 4},
-      {"\x83\x61", "\x83\x41", 2},  // a trail byte in a..z is converted as well
-      {long256, std::string(255, 'A') + "Z", 256},
-      {long256 + "a", "", 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
-    std::string destination = "previous contents";
-    EXPECT_EQ(copy_upper(destination, c.source), c.length);
-    EXPECT_EQ(destination, c.expected);
-  }
-}
-
 }  // namespace
 }  // namespace hdas

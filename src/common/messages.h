@@ -1,10 +1,11 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace hdas {
 
-// Console messages of the driver.
+// Console messages of the assembler.
 inline constexpr std::string_view InvalidParameters = "Invalid Parameters.\n";
 inline constexpr std::string_view InvalidSourceFileName = "Invalid Source File Name.\n";
 inline constexpr std::string_view InvalidOParameters = "Invalid /O Parameters.\n";
@@ -24,6 +25,16 @@ inline constexpr std::string_view Pass1End = " PASS 1 END \n";
 inline constexpr std::string_view Pass2End = " PASS 2 END\n";
 inline constexpr std::string_view AssemblyComplete = "ASSEMBLY COMPLETE, NO ERRORS FOUND\n";
 inline constexpr std::string_view KcWarningPrefix = "LINE ";
+
+// A mnemonic read in its KC form: "'ldm' was interpreted to 'LDD' of the KC form", in the
+// /g warning; on the console after the line, as "WARNING: " ... ".\n".
+inline std::string kc_form_text(std::string_view written, std::string_view read_as) {
+  return "'" + std::string(written) + "' was interpreted to '" + std::string(read_as) +
+         "' of the KC form";
+}
+inline std::string kc_form_warning(std::string_view written, std::string_view read_as) {
+  return "WARNING: " + kc_form_text(written, read_as) + ".\n";
+}
 
 // Ends the standard error line of a rejected command line.
 inline constexpr std::string_view HelpHint = " (hd61700-as --help lists the options)";

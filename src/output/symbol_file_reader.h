@@ -1,7 +1,8 @@
 #pragma once
 
-// Names for addresses from a symbol file in the assembler's /y layout:
-// "NAME: EQU &Hxxxx", one a line; "NAME: EQU &Hxxxx ; label" for a label.
+// A symbol file read back (hd61700-dis and hd61700-run name addresses with it): the
+// layout that format_symbol_file writes, "NAME: EQU &Hxxxx" one a line, "NAME: EQU
+// &Hxxxx ; label" for a label.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hdas::dis {
+namespace hdas {
 
 struct SymbolName {
   std::string name;
@@ -29,13 +30,4 @@ struct SymbolFileFailure {
 bool read_symbol_names(std::string_view content, std::vector<SymbolName>& out,
                        SymbolFileFailure& failure);
 
-// The names that may label addresses, in file order: a constant is passed over where a
-// label of the file has its value, so that the address keeps the label's name.
-std::vector<SymbolName> names_for_labels(const std::vector<SymbolName>& names);
-
-// Why a valid symbol name cannot name a label in the source the disassembler writes
-// (it would be read as a condition, a special register or an EU byte count where it
-// stands), empty when it can.
-std::string_view unusable_label_reason(std::string_view name);
-
-}  // namespace hdas::dis
+}  // namespace hdas

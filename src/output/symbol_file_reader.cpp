@@ -1,12 +1,10 @@
-#include "disassembler/symbol_names.h"
-
-#include <unordered_set>
+#include "output/symbol_file_reader.h"
 
 #include "common/shown_text.h"
-#include "hd61700/templates.h"
+#include "common/upper_case.h"
 #include "symbols/symbol_table.h"
 
-namespace hdas::dis {
+namespace hdas {
 namespace {
 
 bool is_blank(char c) {
@@ -17,12 +15,6 @@ std::string_view trim(std::string_view text) {
   while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-std::string upper(std::string_view text) {
-  std::string out;
-  copy_upper(out, text);
-  return out;
 }
 
 bool parse_value(std::string_view text, std::uint16_t& value) {
@@ -79,7 +71,7 @@ bool read_symbol_names(std::string_view content, std::vector<SymbolName>& out,
       return fail(std::move(message));
     }
     std::string_view rest = trim(line.substr(colon + 1));
-    if (rest.size() < 4 || upper(rest.substr(0, 3)) != "EQU" || !is_blank(rest[3])) {
+    if (rest.size() < 4 || !equals_upper(rest.substr(0, 3), "EQU") || !is_blank(rest[3])) {
       return fail("not \"NAME: EQU &Hxxxx\": no EQU after the name");
     }
     rest = trim(rest.substr(4));
@@ -92,30 +84,4 @@ bool read_symbol_names(std::string_view content, std::vector<SymbolName>& out,
   return true;
 }
 
-std::vector<SymbolName> names_for_labels(const std::vector<SymbolName>& names) {
-  std::unordered_set<std::uint16_t> labelled;
-  for (const SymbolName& s : names) {
-    if (s.label && unusable_label_reason(s.name).empty()) labelled.insert(s.value);
-  }
-  std::vector<SymbolName> out;
-  for (const SymbolName& s : names) {
-    if (s.label || labelled.count(s.value) == 0) out.push_back(s);
-  }
-  return out;
-}
-
-std::string_view unusable_label_reason(std::string_view name) {
-  const std::string key = upper(name);
-  for (const NamedCode& c : ConditionTable) {
-    if (c.name == key) return "a condition name";
-  }
-  for (const NamedCode& r : SpecialRegisterTable) {
-    if (r.name == key) return "a special register name";
-  }
-  if (key.size() == 2 && key[0] == 'L' && key[1] >= '2' && key[1] <= '8') {
-    return "an EU byte count";
-  }
-  return {};
-}
-
-}  // namespace hdas::dis
+}  // namespace hdas
