@@ -1,6 +1,7 @@
 #include "output/symbol_file_reader.h"
 
 #include "common/shown_text.h"
+#include "common/text_lines.h"
 #include "common/upper_case.h"
 #include "symbols/symbol_table.h"
 
@@ -45,11 +46,8 @@ bool read_symbol_names(std::string_view content, std::vector<SymbolName>& out,
   out.clear();
   std::size_t number = 0;
   while (!content.empty()) {
-    const std::size_t end = content.find('\n');
-    std::string_view line = content.substr(0, end);
-    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+    std::string_view line = take_line(content);
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const auto fail = [&](std::string message) {
       failure = {number, std::move(message)};
       return false;

@@ -1,5 +1,7 @@
 #include "simulator/tests_file.h"
 
+#include "common/text_lines.h"
+
 namespace hdas::sim {
 namespace {
 
@@ -39,11 +41,8 @@ bool read_tests(std::string_view content, std::vector<TestCase>& out, TestsFailu
   out.clear();
   std::size_t number = 0;
   while (!content.empty()) {
-    const std::size_t end = content.find('\n');
-    std::string_view line = content.substr(0, end);
-    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+    std::string_view line = take_line(content);
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     const auto fail = [&](std::string message) {
