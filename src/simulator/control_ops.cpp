@@ -4,6 +4,7 @@
 #include "simulator/control_ops.h"
 
 #include "simulator/ops_common.h"
+#include "simulator/registers.h"
 #include "simulator/semantics.h"
 
 namespace hdas::sim {
@@ -134,98 +135,50 @@ std::uint32_t cancel(Machine& m, const Op& op) {
   return op.next;
 }
 
-// --- special registers. op.aux: which one, by its class code's position below.
+// --- special registers. op.aux: the register's RegisterKind (PSR, GSR: 0 to 2 for SX to SZ).
 
-enum class Special : std::uint8_t {
-  PE,
-  PD,
-  IB,
-  UA,
-  IA,
-  IE,
-  TM,
-  KY,
-  US,
-  SS,
-  IX,
-  IY,
-  IZ,
-  SX,
-  SY,
-  SZ
+// The registers in the order of their class codes, from 0600h (PE) by 0100h.
+constexpr RegisterKind ByClassCode[] = {
+    RegisterKind::PE, RegisterKind::PD, RegisterKind::IB, RegisterKind::UA,
+    RegisterKind::IA, RegisterKind::IE, RegisterKind::TM, RegisterKind::KY,
+    RegisterKind::US, RegisterKind::SS, RegisterKind::IX, RegisterKind::IY,
+    RegisterKind::IZ, RegisterKind::SX, RegisterKind::SY, RegisterKind::SZ,
 };
-constexpr std::uint16_t FirstSpecialCode = 0x0600;  // PE; the codes run on by 0x100
+constexpr std::uint16_t FirstSpecialCode = 0x0600;
 
-std::uint8_t* status_register(State& s, Special k) {
-  switch (k) {
-    case Special::PE:
-      return &s.pe;
-    case Special::PD:
-      return &s.pd;
-    case Special::IB:
-      return &s.ib;
-    case Special::UA:
-      return &s.ua;
-    case Special::IA:
-      return &s.ia;
-    case Special::IE:
-      return &s.ie;
-    case Special::TM:
-      return &s.tm;
-    default:
-      return nullptr;
-  }
-}
-
-std::uint16_t* word_register(State& s, Special k) {
-  switch (k) {
-    case Special::IX:
-      return &s.index[0];
-    case Special::IY:
-      return &s.iy;
-    case Special::IZ:
-      return &s.index[1];
-    case Special::US:
-      return &s.us;
-    case Special::SS:
-      return &s.ss;
-    case Special::KY:
-      return &s.ky;
-    default:
-      return nullptr;
-  }
-}
+// What PST and GST reach: the 8-bit registers.
+bool status_kind(RegisterKind k) { return k >= RegisterKind::PE && k <= RegisterKind::TM; }
 
 // PST: IB keeps its pending requests (bits 4-0); IE drops those of the sources it disables.
 template <Src S>
 std::uint32_t put_status(Machine& m, const Op& op) {
   State& s = m.state;
   const std::uint8_t v = byte_operand<S>(m, op);
-  const auto k = static_cast<Special>(op.aux);
-  if (k == Special::IB) {
+  const auto k = static_cast<RegisterKind>(op.aux);
+  if (k == RegisterKind::IB) {
     s.ib = static_cast<std::uint8_t>((s.ib & 0x1F) | (v & 0xE0));
   } else {
-    *status_register(s, k) = v;
-    if (k == Special::IE)
+    *byte_register(s, k) = v;
+    if (k == RegisterKind::IE)
       s.ib = static_cast<std::uint8_t>((s.ib & 0xE0) | (s.ib & (v >> 3) & 0x1F));
   }
   return op.next;
 }
 
 std::uint32_t get_status(Machine& m, const Op& op) {
-  m.state.r[op.r] = *status_register(m.state, static_cast<Special>(op.aux));
+  m.state.r[op.r] = *byte_register(m.state, static_cast<RegisterKind>(op.aux));
   return op.next;
 }
 
 template <Src S>
 std::uint32_t put_word_register(Machine& m, const Op& op) {  // PRE
-  *word_register(m.state, static_cast<Special>(op.aux)) =
+  *word_register(m.state, static_cast<RegisterKind>(op.aux)) =
       S == Src::Immediate ? op.value : pair(m, op.r);
   return op.next;
 }
 
 std::uint32_t get_word_register(Machine& m, const Op& op) {  // GRE
-  set_pair(m, op.r, *word_register(m.state, static_cast<Special>(op.aux)));
+  set_pair(m, op.r, *word_register(m.state, static_cast<RegisterKind>(op.aux)));
   return op.next;
 }
 
@@ -346,14 +299,13 @@ bool translate_control(const Instruction& in, std::string_view name, Op& op) {
     return true;
   }
   // PST, GST, PRE, GRE, PSR, GSR: a special register, then a register or an immediate.
-  if (c[0] < FirstSpecialCode || c[0] > 0x1500) return false;
-  const auto k = static_cast<Special>((c[0] - FirstSpecialCode) >> 8);
+  if (c[0] < FirstSpecialCode || c[0] >= 0x1600) return false;
+  const RegisterKind k = ByClassCode[(c[0] - FirstSpecialCode) >> 8];
   const bool immediate = c[1] != Reg;
   op.r = op.q = static_cast<std::uint8_t>(v[1]);
   op.value = v[1];
   if (name == "PST" || name == "GST") {
-    State probe;
-    if (status_register(probe, k) == nullptr) return false;
+    if (!status_kind(k)) return false;
     op.aux = static_cast<std::uint8_t>(k);
     if (name == "GST") {
       op.exec = get_status;
@@ -364,7 +316,7 @@ bool translate_control(const Instruction& in, std::string_view name, Op& op) {
   }
   if (name == "PRE" || name == "GRE") {
     op.aux = static_cast<std::uint8_t>(k);
-    if (name == "GRE" && k == Special::KY) {
+    if (name == "GRE" && k == RegisterKind::KY) {
       op = refusal_op(Refusal::KeyboardRead, in.address);
     } else if (name == "GRE") {
       op.exec = get_word_register;
@@ -375,7 +327,7 @@ bool translate_control(const Instruction& in, std::string_view name, Op& op) {
   }
   if (name == "PSR" || name == "GSR") {
     op.aux =
-        static_cast<std::uint8_t>(static_cast<unsigned>(k) - static_cast<unsigned>(Special::SX));
+        static_cast<std::uint8_t>(static_cast<unsigned>(k) - static_cast<unsigned>(RegisterKind::SX));
     if (name == "GSR") {
       op.exec = get_specific;
     } else {

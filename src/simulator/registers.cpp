@@ -30,55 +30,6 @@ constexpr std::array<Named, 16> Specific = {{
     {"TM", RegisterKind::TM},
 }};
 
-// For a State or a const State.
-template <typename S>
-auto byte_register(S& s, RegisterKind kind) -> decltype(&s.pe) {
-  switch (kind) {
-    case RegisterKind::SX:
-      return &s.s[0];
-    case RegisterKind::SY:
-      return &s.s[1];
-    case RegisterKind::SZ:
-      return &s.s[2];
-    case RegisterKind::PE:
-      return &s.pe;
-    case RegisterKind::PD:
-      return &s.pd;
-    case RegisterKind::IB:
-      return &s.ib;
-    case RegisterKind::UA:
-      return &s.ua;
-    case RegisterKind::IA:
-      return &s.ia;
-    case RegisterKind::IE:
-      return &s.ie;
-    case RegisterKind::TM:
-      return &s.tm;
-    default:
-      return nullptr;
-  }
-}
-
-template <typename S>
-auto word_register(S& s, RegisterKind kind) -> decltype(&s.iy) {
-  switch (kind) {
-    case RegisterKind::IX:
-      return &s.index[0];
-    case RegisterKind::IY:
-      return &s.iy;
-    case RegisterKind::IZ:
-      return &s.index[1];
-    case RegisterKind::US:
-      return &s.us;
-    case RegisterKind::SS:
-      return &s.ss;
-    case RegisterKind::KY:
-      return &s.ky;
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace
 
 std::optional<RegisterName> parse_register(std::string_view text) {
