@@ -14,4 +14,16 @@ constexpr std::string_view take_line(std::string_view& content) {
   return line;
 }
 
+// Blanks are spaces and tabs, as the files these programs read use them.
+constexpr bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The text without its leading and trailing blanks.
+constexpr std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace hdas

@@ -5,6 +5,7 @@
 
 #include "common/format.h"
 #include "common/shown_text.h"
+#include "common/text_lines.h"
 #include "common/upper_case.h"
 #include "driver/symbol_notes.h"
 #include "hd61700/matcher.h"
@@ -40,16 +41,6 @@ bool is_directive_name(std::string_view upper) {
          upper == MacroDirective || upper == EndMacroDirective;
 }
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // The text up to its comment: the first ";" outside quotes.
 std::string_view before_comment(std::string_view text) {
   char quote = '\0';
@@ -75,7 +66,7 @@ std::optional<std::string> missing_colon(const Statement& statement) {
   const std::size_t at = statement.text.find(f.mnemonic_text);
   if (at == std::string_view::npos) return {};
   const std::string_view rest =
-      trimmed(before_comment(statement.text.substr(at + f.mnemonic_text.size())));
+      trim_blanks(before_comment(statement.text.substr(at + f.mnemonic_text.size())));
   std::size_t word = 0;
   constexpr std::string_view WordEnds = " \t,$&+-(\"'";
   while (word < rest.size() && WordEnds.find(rest[word]) == std::string_view::npos) ++word;
@@ -423,7 +414,7 @@ std::optional<std::string> note_text(Error e, const Statement& statement,
                              : "a line holds at most 255 characters before its line end");
     case LabelTooLong: {
       const std::string_view text = statement.text;
-      const std::string_view label = trimmed(text.substr(0, text.find(':')));
+      const std::string_view label = trim_blanks(text.substr(0, text.find(':')));
       return quoted_text(label) + " has " + std::to_string(label.size()) +
              " characters; a label has at most 16";
     }

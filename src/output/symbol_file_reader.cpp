@@ -8,16 +8,6 @@
 namespace hdas {
 namespace {
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool parse_value(std::string_view text, std::uint16_t& value) {
   unsigned base = 10;
   if (text.size() > 2 && text[0] == '&' && (text[1] == 'H' || text[1] == 'h')) {
@@ -54,25 +44,25 @@ bool read_symbol_names(std::string_view content, std::vector<SymbolName>& out,
     };
     bool label = false;
     if (const std::size_t comment = line.find(';'); comment != std::string_view::npos) {
-      label = trim(line.substr(comment + 1)) == "label";
+      label = trim_blanks(line.substr(comment + 1)) == "label";
       line = line.substr(0, comment);
     }
-    line = trim(line);
+    line = trim_blanks(line);
     if (line.empty()) continue;
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return fail("not \"NAME: EQU &Hxxxx\": no colon");
-    const std::string_view name = trim(line.substr(0, colon));
+    const std::string_view name = trim_blanks(line.substr(0, colon));
     if (check_symbol_name(name) != Ok) {
       std::string message(1, '\'');
       message += shown_text(name);
       message += "' is no symbol name";
       return fail(std::move(message));
     }
-    std::string_view rest = trim(line.substr(colon + 1));
+    std::string_view rest = trim_blanks(line.substr(colon + 1));
     if (rest.size() < 4 || !equals_upper(rest.substr(0, 3), "EQU") || !is_blank(rest[3])) {
       return fail("not \"NAME: EQU &Hxxxx\": no EQU after the name");
     }
-    rest = trim(rest.substr(4));
+    rest = trim_blanks(rest.substr(4));
     std::uint16_t value = 0;
     if (!parse_value(rest, value)) {
       return fail("the value '" + shown_text(rest) + "' is no number of 16 bits (&Hxxxx)");

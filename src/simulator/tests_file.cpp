@@ -5,10 +5,6 @@
 namespace hdas::sim {
 namespace {
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 // The words of the options: false for a quote that is not closed.
 bool split_words(std::string_view text, std::vector<std::string>& out) {
   std::size_t at = 0;
@@ -51,8 +47,7 @@ bool read_tests(std::string_view content, std::vector<TestCase>& out, TestsFailu
     };
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return fail("not \"NAME: OPTIONS...\": no colon");
-    std::string_view name = line.substr(0, colon);
-    while (!name.empty() && is_blank(name.back())) name.remove_suffix(1);
+    const std::string_view name = trim_blanks(line.substr(0, colon));
     if (name.empty()) return fail("a case without a name before its colon");
     std::vector<std::string> words;
     if (!split_words(line.substr(colon + 1), words)) return fail("a quote that is not closed");
