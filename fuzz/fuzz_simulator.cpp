@@ -13,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   program.origin = static_cast<std::uint16_t>(data[0] << 8);
   program.bytes.assign(data + 1, data + size);
   if (program.bytes.size() > 0x10000) program.bytes.resize(0x10000);
-  hdas::sim::RunSpec spec;
-  spec.max_steps = 20000;
-  spec.call = static_cast<std::uint16_t>(program.origin + (data[1] % 16));
-  if ((data[0] & 1) != 0) spec.stubs.push_back(0x0C00);
-  auto machine = hdas::sim::prepare_machine(program, spec);
-  const hdas::sim::Outcome outcome = hdas::sim::run_prepared(*machine, spec, nullptr);
-  if (outcome.end.steps > spec.max_steps) __builtin_trap();
+  hdas::sim::RunPlan plan;
+  plan.max_steps = 20000;
+  plan.call = static_cast<std::uint16_t>(program.origin + (data[1] % 16));
+  if ((data[0] & 1) != 0) plan.stubs.push_back(0x0C00);
+  auto machine = hdas::sim::prepare_machine(program, plan);
+  const hdas::sim::Outcome outcome = hdas::sim::run_prepared(*machine, plan, nullptr);
+  if (outcome.end.steps > plan.max_steps) __builtin_trap();
   return 0;
 }

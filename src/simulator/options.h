@@ -64,7 +64,7 @@ struct MemoryDump {
   std::uint32_t length = 0;
 };
 
-struct RunSpec {
+struct RunPlan {
   std::optional<std::uint16_t> call;
   std::vector<std::uint16_t> until;
   std::vector<std::uint16_t> stubs;

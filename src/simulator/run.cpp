@@ -10,7 +10,7 @@
 #include "disassembler/input.h"
 #include "output/symbol_file_reader.h"
 #include "simulator/options.h"
-#include "simulator/run_spec.h"
+#include "simulator/run_plan.h"
 #include "simulator/session.h"
 #include "simulator/tests_file.h"
 #include "simulator/trace.h"
@@ -87,15 +87,15 @@ bool load_symbols(const CommandLine& c, AddressBook& book, std::FILE* errors) {
   return true;
 }
 
-int run_once(const dis::Program& program, const RunSpec& spec, const CommandLine& c,
+int run_once(const dis::Program& program, const RunPlan& plan, const CommandLine& c,
              const AddressBook& book, std::FILE* output, std::FILE* errors) {
-  std::unique_ptr<Machine> machine = prepare_machine(program, spec);
+  std::unique_ptr<Machine> machine = prepare_machine(program, plan);
   Reporter reporter(book);
   std::unique_ptr<Tracer> tracer;
   if (c.trace) tracer = std::make_unique<Tracer>(errors, reporter.writer(), book.names());
-  const Outcome outcome = run_prepared(*machine, spec, tracer.get());
+  const Outcome outcome = run_prepared(*machine, plan, tracer.get());
   print(output, reporter.state_text(*machine, outcome.end));
-  for (const MemoryDump& d : spec.dumps) print(output, dump_text(*machine, d));
+  for (const MemoryDump& d : plan.dumps) print(output, dump_text(*machine, d));
   if (outcome.status == 2) say(errors, reporter.end_text(*machine, outcome.end));
   if (outcome.status == 3) {
     say(errors, "step limit: " + std::to_string(outcome.end.steps) + " steps run, " +
@@ -105,7 +105,7 @@ int run_once(const dis::Program& program, const RunSpec& spec, const CommandLine
   return outcome.status;
 }
 
-int run_tests(const dis::Program& program, const RunSpec& base, const CommandLine& c,
+int run_tests(const dis::Program& program, const RunPlan& base, const CommandLine& c,
               const AddressBook& book, std::FILE* output, std::FILE* errors) {
   FileBytes content;
   std::string reason;
@@ -120,23 +120,23 @@ int run_tests(const dis::Program& program, const RunSpec& base, const CommandLin
     return 1;
   }
   // Every case is read before the first runs: a bad line runs none.
-  std::vector<RunSpec> specs;
+  std::vector<RunPlan> plans;
   for (const TestCase& t : cases) {
-    RunSpec spec = base;
+    RunPlan plan = base;
     std::string message;
-    if (!resolve_run(t.arguments, book, spec, message)) {
+    if (!resolve_run(t.arguments, book, plan, message)) {
       say(errors, at_line(*c.tests, t.line) + ": " + message);
       return 1;
     }
-    specs.push_back(std::move(spec));
+    plans.push_back(std::move(plan));
   }
   Reporter reporter(book);
   std::size_t passed = 0;
   for (std::size_t k = 0; k < cases.size(); ++k) {
-    std::unique_ptr<Machine> machine = prepare_machine(program, specs[k]);
+    std::unique_ptr<Machine> machine = prepare_machine(program, plans[k]);
     std::unique_ptr<Tracer> tracer;
     if (c.trace) tracer = std::make_unique<Tracer>(errors, reporter.writer(), book.names());
-    const Outcome outcome = run_prepared(*machine, specs[k], tracer.get());
+    const Outcome outcome = run_prepared(*machine, plans[k], tracer.get());
     const std::string name = shown_text(cases[k].name, WholeText);
     if (outcome.status == 0) {
       ++passed;
@@ -151,7 +151,7 @@ int run_tests(const dis::Program& program, const RunSpec& base, const CommandLin
       }
       print(output, "FAIL " + name + ": " + why + "\n");
     }
-    for (const MemoryDump& d : specs[k].dumps) print(output, dump_text(*machine, d));
+    for (const MemoryDump& d : plans[k].dumps) print(output, dump_text(*machine, d));
   }
   print(output,
         std::to_string(passed) + " passed, " + std::to_string(cases.size() - passed) + " failed\n");
@@ -180,13 +180,13 @@ int run_simulator(std::span<const std::string_view> arguments, std::FILE* output
   if (!load_symbols(c, book, errors)) return 1;
   dis::Program program;
   if (!load_image(c, book, program, errors)) return 1;
-  RunSpec spec;
-  if (!resolve_run(c.run, book, spec, message)) {
+  RunPlan plan;
+  if (!resolve_run(c.run, book, plan, message)) {
     say(errors, message);
     return 1;
   }
-  if (c.tests) return run_tests(program, spec, c, book, output, errors);
-  return run_once(program, spec, c, book, output, errors);
+  if (c.tests) return run_tests(program, plan, c, book, output, errors);
+  return run_once(program, plan, c, book, output, errors);
 }
 
 }  // namespace hdas::sim

@@ -100,38 +100,38 @@ std::uint16_t default_stack(const Machine& machine, std::uint16_t first_address)
   return static_cast<std::uint16_t>(best_end);
 }
 
-std::unique_ptr<Machine> prepare_machine(const dis::Program& program, const RunSpec& spec) {
+std::unique_ptr<Machine> prepare_machine(const dis::Program& program, const RunPlan& plan) {
   auto machine = std::make_unique<Machine>();
   Machine& m = *machine;
   m.load(program.origin, program.bytes);
-  for (const MemoryBytes& bytes : spec.memory) m.load(bytes.address, bytes.bytes);
+  for (const MemoryBytes& bytes : plan.memory) m.load(bytes.address, bytes.bytes);
   State& s = m.state;
   s.r[30] = 1;
   s.s = {31, 30, 0};
   s.ss = default_stack(m, program.origin);
   s.us = static_cast<std::uint16_t>(s.ss - UserStackBelow);
-  for (const RegisterValues& r : spec.registers) {
+  for (const RegisterValues& r : plan.registers) {
     RegisterName reg = r.reg;
     for (const std::uint16_t v : r.values) {
       write_register(s, reg, v);
       reg.number = static_cast<std::uint8_t>((reg.number + 1) & 31);
     }
   }
-  s.pc = spec.call.value_or(default_entry(program));
+  s.pc = plan.call.value_or(default_entry(program));
   // As a CAL would: the address before the marker, high byte first; RTN adds 1.
   const auto marker = static_cast<std::uint16_t>(s.ss - 1);
   const auto pushed = static_cast<std::uint16_t>(marker - 1);
   m.push(s.ss, static_cast<std::uint8_t>(pushed >> 8));
   m.push(s.ss, static_cast<std::uint8_t>(pushed));
   m.set_return_marker(marker);
-  for (const std::uint16_t a : spec.until) m.add_until(a);
-  for (const std::uint16_t a : spec.stubs) m.add_stub(a);
+  for (const std::uint16_t a : plan.until) m.add_until(a);
+  for (const std::uint16_t a : plan.stubs) m.add_stub(a);
   return machine;
 }
 
-Outcome run_prepared(Machine& machine, const RunSpec& spec, StepObserver* observer) {
+Outcome run_prepared(Machine& machine, const RunPlan& plan, StepObserver* observer) {
   Outcome out;
-  out.end = machine.run(spec.max_steps, observer);
+  out.end = machine.run(plan.max_steps, observer);
   switch (out.end.end) {
     case End::Returned:
     case End::Reached:
@@ -143,9 +143,9 @@ Outcome run_prepared(Machine& machine, const RunSpec& spec, StepObserver* observ
       out.status = 2;
       return out;
   }
-  for (const RegisterValues& e : spec.expected_registers) check_registers(machine, e, out.unmet);
-  for (const MemoryBytes& e : spec.expected_memory) check_memory(machine, e, out.unmet);
-  for (const FlagExpectation& e : spec.expected_flags) {
+  for (const RegisterValues& e : plan.expected_registers) check_registers(machine, e, out.unmet);
+  for (const MemoryBytes& e : plan.expected_memory) check_memory(machine, e, out.unmet);
+  for (const FlagExpectation& e : plan.expected_flags) {
     const bool found = flag_value(machine.state.flags, e.flag);
     if (found != e.value) {
       out.unmet.push_back("expected " + flag_text(e.flag, e.value) + ", found " +

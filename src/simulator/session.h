@@ -14,7 +14,7 @@
 #include "simulator/decode.h"
 #include "simulator/machine.h"
 #include "simulator/options.h"
-#include "simulator/run_spec.h"
+#include "simulator/run_plan.h"
 
 namespace hdas::sim {
 
@@ -26,7 +26,7 @@ std::uint16_t default_entry(const dis::Program& program);
 // SY, SZ = 31, 30, 0, the flags as after a reset, the stacks where they meet no loaded
 // byte (see default_stack), the --reg values, then a return address pushed on the system
 // stack whose RTN ends the run.
-std::unique_ptr<Machine> prepare_machine(const dis::Program& program, const RunSpec& spec);
+std::unique_ptr<Machine> prepare_machine(const dis::Program& program, const RunPlan& plan);
 
 // SS before the run: the image's first address when the 512 bytes below it hold nothing
 // loaded; else the address after the longest run of bytes that hold nothing. US is
@@ -56,7 +56,7 @@ class Reporter {
   std::unique_ptr<InstructionWriter> writer_;
 };
 
-Outcome run_prepared(Machine& machine, const RunSpec& spec, StepObserver* observer);
+Outcome run_prepared(Machine& machine, const RunPlan& plan, StepObserver* observer);
 
 // "7000: 01 02 ..." lines, 16 bytes a line.
 std::string dump_text(const Machine& machine, const MemoryDump& dump);

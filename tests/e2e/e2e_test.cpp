@@ -64,9 +64,9 @@ std::vector<std::string> case_names() {
 }
 
 // The bitmaps a fixture's "bitmaps" file describes, by name.
-std::map<std::string, std::string> generated_bitmaps(const fs::path& spec) {
+std::map<std::string, std::string> generated_bitmaps(const fs::path& recipe) {
   std::map<std::string, std::string> files;
-  for (const std::string& line : read_lines(spec)) {
+  for (const std::string& line : read_lines(recipe)) {
     std::istringstream words(line);
     std::string name;
     std::size_t width = 0;

@@ -13,7 +13,7 @@
 #include "disassembler/program.h"
 #include "run_source.h"
 #include "simulator/options.h"
-#include "simulator/run_spec.h"
+#include "simulator/run_plan.h"
 #include "simulator/session.h"
 
 namespace hdas::sim::testing_support {
@@ -56,11 +56,11 @@ inline Ran run_with(const dis::Program& program, const std::string& options,
   std::string message;
   const std::vector<std::string_view> w = words(options);
   EXPECT_TRUE(collect_run_arguments(w, arguments, message)) << message;
-  RunSpec spec;
-  EXPECT_TRUE(resolve_run(arguments, book, spec, message)) << message;
+  RunPlan plan;
+  EXPECT_TRUE(resolve_run(arguments, book, plan, message)) << message;
   Ran ran;
-  ran.machine = prepare_machine(program, spec);
-  ran.outcome = run_prepared(*ran.machine, spec, nullptr);
+  ran.machine = prepare_machine(program, plan);
+  ran.outcome = run_prepared(*ran.machine, plan, nullptr);
   return ran;
 }
 

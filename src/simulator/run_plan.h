@@ -1,6 +1,6 @@
 #pragma once
 
-// The options of a run read into a RunSpec: numbers, labels of the symbol file, register
+// The options of a run read into a RunPlan: numbers, labels of the symbol file, register
 // names, the files of --mem-file.
 
 #include <cstdint>
@@ -34,8 +34,8 @@ class AddressBook {
 bool resolve_address(std::string_view text, const AddressBook& book, std::string_view option,
                      std::uint16_t& out, std::string& message);
 
-// Adds the options to `spec` (a later --call or --max-steps replaces an earlier one).
-bool resolve_run(std::span<const RunArgument> arguments, const AddressBook& book, RunSpec& spec,
+// Adds the options to `plan` (a later --call or --max-steps replaces an earlier one).
+bool resolve_run(std::span<const RunArgument> arguments, const AddressBook& book, RunPlan& plan,
                  std::string& message);
 
 }  // namespace hdas::sim

@@ -1,4 +1,4 @@
-#include "simulator/run_spec.h"
+#include "simulator/run_plan.h"
 
 #include <algorithm>
 
@@ -178,31 +178,31 @@ bool resolve_address(std::string_view text, const AddressBook& book, std::string
   return false;
 }
 
-bool resolve_run(std::span<const RunArgument> arguments, const AddressBook& book, RunSpec& spec,
+bool resolve_run(std::span<const RunArgument> arguments, const AddressBook& book, RunPlan& plan,
                  std::string& message) {
   for (const RunArgument& a : arguments) {
     const std::string_view o = a.option;
     if (o == "--call" || o == "--until" || o == "--stub") {
       std::uint16_t address = 0;
       if (!resolve_address(a.value, book, o, address, message)) return false;
-      if (o == "--call") spec.call = address;
-      if (o == "--until") spec.until.push_back(address);
-      if (o == "--stub") spec.stubs.push_back(address);
+      if (o == "--call") plan.call = address;
+      if (o == "--until") plan.until.push_back(address);
+      if (o == "--stub") plan.stubs.push_back(address);
     } else if (o == "--max-steps") {
       const std::optional<std::uint64_t> n = dis::parse_number(a.value, UINT64_MAX / 2);
       if (!n) {
         message = about(a) + "not a number of steps " + std::string(NumberNotation);
         return false;
       }
-      spec.max_steps = *n;
+      plan.max_steps = *n;
     } else if (o == "--reg" || o == "--expect-reg") {
       RegisterValues values;
       if (!register_values(a, book, values, message)) return false;
-      (o == "--reg" ? spec.registers : spec.expected_registers).push_back(std::move(values));
+      (o == "--reg" ? plan.registers : plan.expected_registers).push_back(std::move(values));
     } else if (o == "--mem" || o == "--mem-file" || o == "--expect-mem") {
       MemoryBytes bytes;
       if (!memory_bytes(a, book, bytes, message)) return false;
-      (o == "--expect-mem" ? spec.expected_memory : spec.memory).push_back(std::move(bytes));
+      (o == "--expect-mem" ? plan.expected_memory : plan.memory).push_back(std::move(bytes));
     } else if (o == "--dump") {
       const std::size_t comma = a.value.rfind(',');
       MemoryDump dump;
@@ -221,9 +221,9 @@ bool resolve_run(std::span<const RunArgument> arguments, const AddressBook& book
         return false;
       }
       dump.length = static_cast<std::uint32_t>(*n);
-      spec.dumps.push_back(dump);
+      plan.dumps.push_back(dump);
     } else if (o == "--expect-flags") {
-      if (!flag_expectations(a, spec.expected_flags, message)) return false;
+      if (!flag_expectations(a, plan.expected_flags, message)) return false;
     } else {
       message = "unknown option " + shown_text(o);
       return false;
